@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, run and test Cuttlebox.
+# Idempotent and quiet when everything is present; refreshes the package
+# lists only when something is missing.
+set -euo pipefail
+
+PKGS=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config make
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev qt6-webengine-dev
+  libqt6svg6 libqt6svgwidgets6 libqt6webenginewidgets6 libqt6test6 qt6-l10n-tools
+  # libraries
+  libsqlite3-dev libsodium-dev libhunspell-dev hunspell-en-us
+  libcurl4-openssl-dev libemf2svg-dev libcanberra-dev
+  libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # headless desktop for tests and for `make run` without a display
+  xvfb openbox trayer xclip xdotool x11-utils x11-apps
+  fonts-dejavu-core sqlite3 python3
+)
+
+missing=()
+for p in "${PKGS[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

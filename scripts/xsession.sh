@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a command inside a private headless desktop: Xvfb on a free display,
+# openbox as window manager and trayer as tray host. Each is stopped by its
+# own PID when the command ends.
+#   scripts/xsession.sh [--no-tray] COMMAND [ARGS...]
+set -u
+
+want_tray=1
+if [ "${1:-}" = "--no-tray" ]; then want_tray=0; shift; fi
+
+session=$(mktemp -d /tmp/cb-xsession.XXXXXX)
+chmod 700 "$session"
+pids=()
+cleanup() {
+  for ((i=${#pids[@]}-1; i>=0; i--)); do kill "${pids[$i]}" 2>/dev/null; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+  rm -rf "$session"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+wait_until() { # timeout-seconds command...
+  local deadline=$((SECONDS + $1)); shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.05
+  done
+}
+
+# Xvfb picks a free display and writes its number to the fd we give it.
+exec 3>"$session/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$session/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+wait_until 10 test -s "$session/display" || { echo "xsession: Xvfb did not start" >&2; cat "$session/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$session/display")"
+export XDG_RUNTIME_DIR="$session/runtime"
+mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+openbox --sm-disable >"$session/openbox.log" 2>&1 &
+pids+=($!)
+wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+  || { echo "xsession: openbox did not start" >&2; exit 1; }
+
+if [ $want_tray -eq 1 ]; then
+  trayer --edge bottom --align right --widthtype request --height 24 >"$session/trayer.log" 2>&1 &
+  pids+=($!)
+  wait_until 10 python3 "$(dirname "$0")/selection-owner.py" _NET_SYSTEM_TRAY_S0 \
+    || echo "xsession: tray host did not appear" >&2
+fi
+
+export QT_QPA_PLATFORM=xcb
+export QTWEBENGINE_DISABLE_SANDBOX=1
+"$@"

@@ -1,0 +1,102 @@
+#pragma once
+// The operating-system services that capture, hotkeys, pasting and window
+// routing drive. One implementation talks to X11; a simulated one serves the
+// logic tests. Everything here runs on the UI thread.
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace cb {
+
+using WindowId = quint64; // 0 means "no window"
+
+struct KeyCombo {
+    Qt::KeyboardModifiers modifiers; // Shift, Control, Alt (Meta is not used)
+    int key = 0;                     // a Qt::Key
+    bool isValid() const { return key != 0; }
+    bool operator==(const KeyCombo&) const = default;
+};
+
+struct WindowInfo {
+    WindowId id = 0;
+    QString title;
+    QString className;     // WM_CLASS class part
+    bool visible = false;  // mapped and not hidden
+    bool minimized = false;
+    WindowId owner = 0;    // WM_TRANSIENT_FOR
+    bool isDockOrDesktop = false; // plays the taskbar / desktop
+    QRect geometry;
+};
+
+// Clipboard formats in the order the owner offers them: MIME type → bytes.
+using ClipboardFormats = QList<QPair<QString, QByteArray>>;
+
+class Desktop : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Desktop() override = default;
+
+    // False when there is no usable display (the backend still answers,
+    // with empty results).
+    virtual bool isAvailable() const = 0;
+
+    // --- Clipboard (the CLIPBOARD selection) ---
+    // Running counter, one step per change noticed.
+    virtual quint64 clipboardSequence() const = 0;
+    // Targets the current owner offers (never "TARGETS" and the like).
+    virtual QStringList clipboardFormats() = 0;
+    // Data of one target; nullopt when the owner is gone, refuses or does not
+    // answer within a bounded wait.
+    virtual std::optional<QByteArray> clipboardData(const QString& mimeType) = 0;
+    // Take the clipboard with these formats. Returns false on failure.
+    virtual bool setClipboard(const ClipboardFormats& formats) = 0;
+    virtual bool ownsClipboard() const = 0;
+
+    // --- Global hotkeys ---
+    // False when the combination cannot be grabbed (another client holds it).
+    virtual bool registerHotkey(int id, const KeyCombo& combo) = 0;
+    virtual void unregisterHotkey(int id) = 0;
+
+    // --- Keyboard input to the focused window ---
+    // Press (down=true) or release one key, a Qt::Key (modifiers included,
+    // e.g. Qt::Key_Control).
+    virtual bool sendKey(int qtKey, bool down) = 0;
+    // Type one character, also one with no key on the current layout. May
+    // let pending events run while it waits for a keymap change to settle.
+    virtual bool typeCharacter(char32_t ch) = 0;
+
+    // --- Foreground and windows ---
+    virtual WindowId foregroundWindow() = 0;
+    // Activates the window, restoring it when minimized.
+    virtual bool activateWindow(WindowId window) = 0;
+    // Top-level client windows, front to back.
+    virtual QList<WindowInfo> topLevelWindows() = 0;
+    virtual std::optional<WindowInfo> windowInfo(WindowId window) = 0;
+    // Full path of the executable of the process owning the window, or "".
+    virtual QString windowProcessFileName(WindowId window) = 0;
+    // Texts of the window's child controls, where the platform exposes them.
+    virtual QStringList childWindowTexts(WindowId window) = 0;
+    // Caret of the focused application when it can be known, else pointer.
+    virtual QPoint caretPosition() = 0;
+    virtual QPoint pointerPosition() = 0;
+    // Usable screen area (without docks/panels).
+    virtual QRect workArea() = 0;
+    // The whole screen, or a part of it, as a picture.
+    virtual QImage grabScreen(const QRect& area = {}) = 0;
+
+signals:
+    // One per clipboard change, with the new sequence number.
+    void clipboardChanged(quint64 sequence);
+    // A registered hotkey was pressed.
+    void hotkeyPressed(int id);
+};
+
+} // namespace cb

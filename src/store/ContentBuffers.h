@@ -1,0 +1,82 @@
+#pragma once
+// The hidden text and picture buffers that capture, pasting and merging pass
+// content through (EditCache and ImageCache). No widget is needed.
+#include <QByteArray>
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+#include <QTextDocument>
+#include <memory>
+
+namespace cb {
+
+// EditCache: a text document in rich or plain mode.
+class TextBuffer {
+public:
+    TextBuffer();
+    QTextDocument& document() { return *m_doc; }
+    const QTextDocument& document() const { return *m_doc; }
+
+    bool isRich() const { return m_rich; }
+    void setRich(bool rich) { m_rich = rich; }
+    void clear();
+
+    // Plain text in the given default font, black (a captured plain text).
+    void setPlainText(const QString& text, const QFont& defaultFont);
+    // RTF bytes as read from the clipboard or a file; false when not RTF.
+    bool setRtf(const QByteArray& rtf);
+    // HTML as from the clipboard.
+    void setHtml(const QString& html);
+    // Stored text-like content, by the reading rule (RTF, else BOM text,
+    // else UTF-8 when valid, else Windows-1252).
+    void loadContent(const QByteArray& bytes);
+
+    QString plainText() const;
+    // The stored form: RTF in rich mode, 8-bit plain text in plain mode.
+    QByteArray saveContent() const;
+    QByteArray toRtf() const;
+
+private:
+    std::unique_ptr<QTextDocument> m_doc;
+    bool m_rich = false;
+};
+
+// ImageCache: a bitmap or a metafile.
+class PictureBuffer {
+public:
+    enum class Kind { None, Bitmap, Metafile };
+
+    Kind kind() const { return m_kind; }
+    bool isEmpty() const { return m_kind == Kind::None; }
+    void clear();
+
+    void setBitmap(const QImage& image);
+    // Complete EMF (or placeable WMF) file bytes. False when undrawable.
+    bool setMetafile(const QByteArray& emf);
+    // Stored content by type: "Bitmap" (BMP bytes) or "Metafile" (EMF bytes).
+    bool loadBitmapContent(const QByteArray& bmp);
+    bool loadMetafileContent(const QByteArray& emf) { return setMetafile(emf); }
+
+    QSize size() const;            // pixels
+    QImage image() const;          // the bitmap, or the metafile drawn
+    QByteArray metafileBytes() const { return m_emf; }
+    // The stored form: a complete BMP file, or the EMF bytes.
+    QByteArray saveContent() const;
+    QByteArray toBmp() const;
+    QByteArray toPng() const;
+
+private:
+    Kind m_kind = Kind::None;
+    QImage m_image;
+    QByteArray m_emf;
+};
+
+// Draws EMF bytes to an image (through SVG); null image when it cannot.
+QImage renderMetafile(const QByteArray& emf, QSize* naturalSize = nullptr);
+
+// "Drop Files" content: each path followed by CR LF.
+QString dropFilesText(const QStringList& paths);
+QStringList dropFilesFromText(const QString& text);
+
+} // namespace cb
