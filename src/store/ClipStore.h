@@ -70,13 +70,15 @@ public:
     QString path() const { return m_path; }
 
     // Runs one statement with bound parameters (QVariant: null, integer,
-    // double, string, QByteArray as blob). Throws SqlError on failure.
+    // double, string, QByteArray as blob). An invalid QVariant or nullptr
+    // binds NULL; an empty or null QString binds the empty text. Throws
+    // SqlError on failure.
     void exec(const QString& sql, const QVariantList& params = {});
     // Runs every statement of a parameterless script. Throws SqlError.
     void execScript(const QString& sql);
     // Prepares a query; on failure the cursor has no rows, silently.
     Query query(const QString& sql, const QVariantList& params = {}) const;
-    // First column of the first row, or an invalid QVariant.
+    // First column of the first row, or an invalid QVariant (no row, NULL).
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
     qint64 lastInsertRowId() const;
     int changes() const;
@@ -86,6 +88,12 @@ public:
     void writeTreeState(const QByteArray& data);
 
     sqlite3* handle() const { return m_db; }
+
+    // Switches the open file to write-ahead logging (open() does so except
+    // for a file of the old layout, which upgradeDatabase switches after its
+    // migration). Outside a transaction only; a read-only file stays as it is.
+    void useWriteAheadLog();
+    QString journalMode() const;
 
     // All-or-nothing group of statements; rolls back unless commit() ran.
     class Transaction {

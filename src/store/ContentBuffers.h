@@ -11,6 +11,9 @@
 
 namespace cb {
 
+// Text content larger than this is not decoded (shown as an empty text).
+constexpr qsizetype kMaxTextContentBytes = 64 * 1024 * 1024;
+
 // EditCache: a text document in rich or plain mode.
 class TextBuffer {
 public:
@@ -22,18 +25,24 @@ public:
     void setRich(bool rich) { m_rich = rich; }
     void clear();
 
-    // Plain text in the given default font, black (a captured plain text).
+    // Plain text in the given default font, black. Leaves the mode as it is:
+    // a captured "Text" clip is stored as RTF, so call setRich(true) first.
+    // CR LF, CR and LF all end a paragraph.
     void setPlainText(const QString& text, const QFont& defaultFont);
-    // RTF bytes as read from the clipboard or a file; false when not RTF.
+    // RTF bytes as read from the clipboard or a file; switches to rich mode.
+    // False (buffer empty) when the bytes are not RTF.
     bool setRtf(const QByteArray& rtf);
-    // HTML as from the clipboard.
+    // HTML as from the clipboard; switches to rich mode.
     void setHtml(const QString& html);
     // Stored text-like content, by the reading rule (RTF, else BOM text,
-    // else UTF-8 when valid, else Windows-1252).
-    void loadContent(const QByteArray& bytes);
+    // else UTF-8 when valid, else Windows-1252). Leaves the mode as it is.
+    // False (buffer empty) for empty content or content over
+    // kMaxTextContentBytes.
+    bool loadContent(const QByteArray& bytes);
 
     QString plainText() const;
-    // The stored form: RTF in rich mode, 8-bit plain text in plain mode.
+    // The stored form: RTF in rich mode; in plain mode the text with CR LF
+    // line ends as UTF-8 without a byte-order mark.
     QByteArray saveContent() const;
     QByteArray toRtf() const;
 
@@ -55,13 +64,15 @@ public:
     // Complete EMF (or placeable WMF) file bytes. False when undrawable.
     bool setMetafile(const QByteArray& emf);
     // Stored content by type: "Bitmap" (BMP bytes) or "Metafile" (EMF bytes).
+    // False (buffer empty) for bytes that are not a sane, whole picture.
     bool loadBitmapContent(const QByteArray& bmp);
     bool loadMetafileContent(const QByteArray& emf) { return setMetafile(emf); }
 
     QSize size() const;            // pixels
     QImage image() const;          // the bitmap, or the metafile drawn
     QByteArray metafileBytes() const { return m_emf; }
-    // The stored form: a complete BMP file, or the EMF bytes.
+    // The stored form: a complete BMP file (32-bit with alpha when the picture
+    // has an alpha channel), or the EMF bytes.
     QByteArray saveContent() const;
     QByteArray toBmp() const;
     QByteArray toPng() const;
@@ -72,7 +83,9 @@ private:
     QByteArray m_emf;
 };
 
-// Draws EMF bytes to an image (through SVG); null image when it cannot.
+// Draws EMF bytes to an image (through SVG); null image when it cannot (a
+// placeable WMF, damaged or oversized files). naturalSize gets the drawing's
+// own size; the image is scaled down to at most 4096 pixels a side.
 QImage renderMetafile(const QByteArray& emf, QSize* naturalSize = nullptr);
 
 // "Drop Files" content: each path followed by CR LF.

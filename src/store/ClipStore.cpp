@@ -1,0 +1,441 @@
+#include "store/ClipStore.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+namespace cb {
+
+namespace {
+
+// Short waits only: the UI thread must never sit on a lock for long.
+constexpr int kBusyTimeoutMs = 80;
+
+QByteArray errorText(int code, const QString& message)
+{
+    return QStringLiteral("SQLite Error %1 - %2").arg(code).arg(message).toUtf8();
+}
+
+QString engineMessage(sqlite3* db, int code)
+{
+    if (db)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(code));
+}
+
+void bindParams(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, bool copyValues)
+{
+    const auto lifetime = copyValues ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        const int idx = i + 1;
+        int rc = SQLITE_OK;
+        // Only an invalid variant or a nullptr binds NULL; an empty text stays text.
+        if (!v.isValid() || v.typeId() == QMetaType::Nullptr) {
+            rc = sqlite3_bind_null(stmt, idx);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(stmt, idx, v.toLongLong());
+                break;
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, idx, qint64(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, idx, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+                // An empty array is still a (zero-length) blob, not NULL.
+                rc = sqlite3_bind_blob64(stmt, idx, bytes.isEmpty() ? "" : bytes.constData(),
+                                         sqlite3_uint64(bytes.size()),
+                                         bytes.isEmpty() ? SQLITE_STATIC : lifetime);
+                break;
+            }
+            default: {
+                const QString text = v.toString();
+                if (text.isEmpty()) {
+                    rc = sqlite3_bind_text(stmt, idx, "", 0, SQLITE_STATIC);
+                    break;
+                }
+                rc = sqlite3_bind_text16(stmt, idx, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throwSqlError(db, rc);
+    }
+}
+
+} // namespace
+
+SqlError::SqlError(int code, const QString& message)
+    : std::runtime_error(errorText(code, message).toStdString()), m_code(code)
+{
+}
+
+void throwSqlError(sqlite3* db, int code)
+{
+    throw SqlError(code, engineMessage(db, code));
+}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(Query&& other) noexcept : m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+Query& Query::operator=(Query&& other) noexcept
+{
+    if (this != &other) {
+        finish();
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Query::~Query()
+{
+    finish();
+}
+
+bool Query::next()
+{
+    if (!m_stmt)
+        return false;
+    return sqlite3_step(m_stmt) == SQLITE_ROW;
+}
+
+int Query::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Query::columnName(int i) const
+{
+    if (!m_stmt || i < 0 || i >= columnCount())
+        return {};
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+int Query::columnIndex(const QString& name) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i) {
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool Query::isNull(int i) const
+{
+    if (!m_stmt || i < 0 || i >= columnCount())
+        return true;
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+QString Query::text(int i) const
+{
+    if (!m_stmt || i < 0 || i >= columnCount())
+        return {};
+    const void* p = sqlite3_column_text16(m_stmt, i);
+    if (!p)
+        return QString();
+    const int bytes = sqlite3_column_bytes16(m_stmt, i);
+    return QString(reinterpret_cast<const QChar*>(p), bytes / int(sizeof(QChar)));
+}
+
+qint64 Query::int64(int i) const
+{
+    if (!m_stmt || i < 0 || i >= columnCount())
+        return 0;
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+QByteArray Query::blob(int i) const
+{
+    if (!m_stmt || i < 0 || i >= columnCount())
+        return {};
+    const void* p = sqlite3_column_blob(m_stmt, i);
+    const int n = sqlite3_column_bytes(m_stmt, i);
+    if (!p || n <= 0)
+        return {};
+    return QByteArray(static_cast<const char*>(p), n);
+}
+
+void Query::finish()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- ClipStore
+
+ClipStore::ClipStore() = default;
+
+ClipStore::~ClipStore()
+{
+    close();
+}
+
+void ClipStore::open(const QString& path)
+{
+    close();
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(db, rc);
+        sqlite3_close_v2(db);
+        throw SqlError(rc, msg);
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    // Opening is lazy: the first read of the schema is what finds out whether
+    // the file is a database at all. It reads only; a foreign or damaged file
+    // is left exactly as it is.
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(probe);
+        if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(db, rc);
+        sqlite3_finalize(probe);
+        sqlite3_close_v2(db);
+        throw SqlError(rc, msg);
+    }
+    sqlite3_finalize(probe);
+
+    m_db = db;
+    m_path = path;
+    m_txDepth = 0;
+
+    // A file created by us stores its text as UTF-16 little-endian, like the
+    // files of the older program; no effect on an existing database.
+    sqlite3_exec(m_db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
+
+    // A file of the old layout switches to write-ahead logging only after its
+    // migration has committed, so a failed migration leaves it untouched.
+    bool oldLayout = false;
+    {
+        Query q = query(QStringLiteral("SELECT * FROM CATEGORIES"));
+        oldLayout = q.isValid() && q.columnName(0).toUpper() != QLatin1String("ROWID");
+    }
+    if (!oldLayout)
+        useWriteAheadLog();
+}
+
+void ClipStore::useWriteAheadLog()
+{
+    if (!m_db || m_txDepth > 0)
+        return;
+    // Not possible on a read-only file; the store then works in its old mode.
+    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+}
+
+QString ClipStore::journalMode() const
+{
+    return scalar(QStringLiteral("PRAGMA journal_mode")).toString();
+}
+
+void ClipStore::close()
+{
+    if (!m_db)
+        return;
+    // Finalize anything a caller forgot so that close really closes.
+    sqlite3_stmt* stmt = nullptr;
+    while ((stmt = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
+        sqlite3_finalize(stmt);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_txDepth = 0;
+}
+
+void ClipStore::exec(const QString& sql, const QVariantList& params)
+{
+    if (!m_db)
+        throw SqlError(SQLITE_MISUSE, QStringLiteral("database is not open"));
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqlError(m_db, rc);
+    if (!stmt)
+        return; // only whitespace or a comment
+    try {
+        bindParams(m_db, stmt, params, false);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = engineMessage(m_db, rc);
+        sqlite3_finalize(stmt);
+        throw SqlError(rc, msg);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void ClipStore::execScript(const QString& sql)
+{
+    if (!m_db)
+        throw SqlError(SQLITE_MISUSE, QStringLiteral("database is not open"));
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = utf8.constData();
+    const char* end = tail + utf8.size();
+    while (tail && tail < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &stmt, &next);
+        if (rc != SQLITE_OK)
+            throwSqlError(m_db, rc);
+        tail = next;
+        if (!stmt)
+            continue;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            const QString msg = engineMessage(m_db, rc);
+            sqlite3_finalize(stmt);
+            throw SqlError(rc, msg);
+        }
+        sqlite3_finalize(stmt);
+    }
+}
+
+Query ClipStore::query(const QString& sql, const QVariantList& params) const
+{
+    if (!m_db)
+        return Query();
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        return Query();
+    }
+    try {
+        bindParams(m_db, stmt, params, true);
+    } catch (const SqlError&) {
+        sqlite3_finalize(stmt);
+        return Query();
+    }
+    return Query(stmt);
+}
+
+QVariant ClipStore::scalar(const QString& sql, const QVariantList& params) const
+{
+    Query q = query(sql, params);
+    if (!q.next())
+        return {};
+    switch (sqlite3_column_type(q.m_stmt, 0)) {
+    case SQLITE_INTEGER:
+        return QVariant(q.int64(0));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(q.m_stmt, 0));
+    case SQLITE_BLOB:
+        return QVariant(q.blob(0));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(q.text(0));
+    }
+}
+
+qint64 ClipStore::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int ClipStore::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+QByteArray ClipStore::readTreeState() const
+{
+    Query q = query(QStringLiteral("SELECT DATA FROM CATS LIMIT 1"));
+    if (!q.next())
+        return {};
+    return q.blob(0);
+}
+
+void ClipStore::writeTreeState(const QByteArray& data)
+{
+    // One transaction: the old tree is never gone without the new one.
+    Transaction tx(*this);
+    exec(QStringLiteral("DELETE FROM CATS"));
+    exec(QStringLiteral("INSERT INTO CATS (data) VALUES (?)"), {QVariant(data)});
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- Transaction
+
+// The outermost level is a real transaction; inner levels are savepoints, so
+// an inner failure that the caller catches does not undo the outer work.
+ClipStore::Transaction::Transaction(ClipStore& store) : m_store(store)
+{
+    if (m_store.m_txDepth == 0)
+        m_store.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        m_store.exec(QStringLiteral("SAVEPOINT cb_sp%1").arg(m_store.m_txDepth));
+    ++m_store.m_txDepth;
+}
+
+ClipStore::Transaction::~Transaction()
+{
+    if (m_done || !m_store.m_db)
+        return;
+    --m_store.m_txDepth;
+    const int depth = m_store.m_txDepth;
+    if (sqlite3_get_autocommit(m_store.m_db)) {
+        // The engine already rolled the whole transaction back (disk full,
+        // I/O error): nothing is left to undo at any level.
+        return;
+    }
+    if (depth == 0) {
+        sqlite3_exec(m_store.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray sp = QByteArray("cb_sp") + QByteArray::number(depth);
+        sqlite3_exec(m_store.m_db, ("ROLLBACK TO " + sp).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(m_store.m_db, ("RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+void ClipStore::Transaction::commit()
+{
+    if (m_done)
+        return;
+    const int depth = m_store.m_txDepth - 1;
+    if (depth == 0)
+        m_store.exec(QStringLiteral("COMMIT"));
+    else
+        m_store.exec(QStringLiteral("RELEASE cb_sp%1").arg(depth));
+    m_store.m_txDepth = depth;
+    m_done = true;
+}
+
+} // namespace cb

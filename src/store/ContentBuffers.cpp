@@ -1,0 +1,278 @@
+#include "store/ContentBuffers.h"
+
+#include "richtext/Rtf.h"
+#include "richtext/TextDecoding.h"
+#include "store/PictureFormats.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <emf2svg.h>
+
+#include <cstdlib>
+
+namespace cb {
+
+namespace {
+
+// Windows line ends would make two paragraphs of each CR LF.
+QString normalizedLineEnds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void insertPlain(QTextDocument& doc, const QString& text, const QTextCharFormat* format)
+{
+    QTextCursor cursor(&doc);
+    if (format) {
+        QTextBlockFormat block;
+        cursor.setBlockFormat(block);
+        cursor.setBlockCharFormat(*format);
+        cursor.setCharFormat(*format);
+        cursor.insertText(normalizedLineEnds(text), *format);
+    } else {
+        cursor.insertText(normalizedLineEnds(text));
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TextBuffer
+
+TextBuffer::TextBuffer() : m_doc(std::make_unique<QTextDocument>())
+{
+    m_doc->setUndoRedoEnabled(false);
+}
+
+void TextBuffer::clear()
+{
+    m_doc->clear();
+}
+
+void TextBuffer::setPlainText(const QString& text, const QFont& defaultFont)
+{
+    m_doc->clear();
+    m_doc->setDefaultFont(defaultFont);
+    QTextCharFormat format;
+    format.setFont(defaultFont);
+    format.setForeground(QColor(Qt::black));
+    insertPlain(*m_doc, text, &format);
+}
+
+bool TextBuffer::setRtf(const QByteArray& rtf)
+{
+    m_doc->clear();
+    if (rtf.size() > kMaxTextContentBytes || !rtf::looksLikeRtf(rtf))
+        return false;
+    if (!rtf::read(rtf, m_doc.get())) {
+        m_doc->clear();
+        return false;
+    }
+    m_rich = true;
+    return true;
+}
+
+void TextBuffer::setHtml(const QString& html)
+{
+    m_doc->clear();
+    m_doc->setHtml(html);
+    m_rich = true;
+}
+
+bool TextBuffer::loadContent(const QByteArray& bytes)
+{
+    m_doc->clear();
+    // Beyond this no clip is text anyone reads; an empty text is shown.
+    if (bytes.isEmpty() || bytes.size() > kMaxTextContentBytes)
+        return false;
+    if (rtf::looksLikeRtf(bytes)) {
+        if (rtf::read(bytes, m_doc.get()))
+            return true;
+        m_doc->clear();
+    }
+    insertPlain(*m_doc, decodeText(bytes), nullptr);
+    return true;
+}
+
+QString TextBuffer::plainText() const
+{
+    return m_doc->toPlainText();
+}
+
+QByteArray TextBuffer::toRtf() const
+{
+    return rtf::write(*m_doc);
+}
+
+QByteArray TextBuffer::saveContent() const
+{
+    if (m_rich)
+        return toRtf();
+    QString text = m_doc->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return encodeText(text);
+}
+
+// ---------------------------------------------------------------- PictureBuffer
+
+void PictureBuffer::clear()
+{
+    m_kind = Kind::None;
+    m_image = QImage();
+    m_emf.clear();
+}
+
+void PictureBuffer::setBitmap(const QImage& image)
+{
+    clear();
+    if (image.isNull())
+        return;
+    m_kind = Kind::Bitmap;
+    m_image = image;
+}
+
+bool PictureBuffer::setMetafile(const QByteArray& emf)
+{
+    clear();
+    QImage drawn = renderMetafile(emf);
+    if (drawn.isNull())
+        return false;
+    m_kind = Kind::Metafile;
+    m_image = drawn;
+    m_emf = emf;
+    return true;
+}
+
+bool PictureBuffer::loadBitmapContent(const QByteArray& bmp)
+{
+    clear();
+    QImage image = decodeBmp(bmp);
+    if (image.isNull())
+        return false;
+    m_kind = Kind::Bitmap;
+    m_image = image;
+    return true;
+}
+
+QSize PictureBuffer::size() const
+{
+    return m_image.size();
+}
+
+QImage PictureBuffer::image() const
+{
+    return m_image;
+}
+
+QByteArray PictureBuffer::saveContent() const
+{
+    switch (m_kind) {
+    case Kind::Bitmap: return toBmp();
+    case Kind::Metafile: return m_emf;
+    case Kind::None: break;
+    }
+    return {};
+}
+
+QByteArray PictureBuffer::toBmp() const
+{
+    return encodeBmp(m_image);
+}
+
+QByteArray PictureBuffer::toPng() const
+{
+    if (m_image.isNull())
+        return {};
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    m_image.save(&buffer, "PNG");
+    return out;
+}
+
+// ---------------------------------------------------------------- metafiles
+
+QImage renderMetafile(const QByteArray& emf, QSize* naturalSize)
+{
+    if (naturalSize)
+        *naturalSize = QSize();
+    // The converter is C code that trusts its input: hand it only files whose
+    // record chain has been walked and found whole.
+    if (!isWellFormedEmf(emf))
+        return {};
+
+    generatorOptions options{};
+    char emptyNamespace[] = "";
+    options.nameSpace = emptyNamespace;
+    options.verbose = false;
+    options.emfplus = true;
+    options.svgDelimiter = true;
+    options.imgWidth = 0;
+    options.imgHeight = 0;
+
+    char* svg = nullptr;
+    size_t svgLength = 0;
+    QByteArray input = emf; // the converter takes a non-const buffer
+    const int ok = emf2svg(input.data(), size_t(input.size()), &svg, &svgLength, &options);
+    QByteArray svgBytes;
+    if (svg) {
+        if (ok == 1)
+            svgBytes = QByteArray(svg, qsizetype(svgLength));
+        std::free(svg);
+    }
+    if (svgBytes.isEmpty())
+        return {};
+
+    QSvgRenderer renderer(svgBytes);
+    if (!renderer.isValid())
+        return {};
+    QSize size = renderer.defaultSize();
+    if (size.isEmpty())
+        size = emfBoundsSize(emf);
+    if (size.isEmpty())
+        return {};
+    if (naturalSize)
+        *naturalSize = size;
+    const QSize drawn = size.width() > kMaxMetafileSide || size.height() > kMaxMetafileSide
+        ? size.scaled(kMaxMetafileSide, kMaxMetafileSide, Qt::KeepAspectRatio)
+        : size;
+    QImage image(drawn, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(drawn)));
+    painter.end();
+    return image;
+}
+
+// ---------------------------------------------------------------- file lists
+
+QString dropFilesText(const QStringList& paths)
+{
+    QString out;
+    for (const QString& path : paths) {
+        out += path;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QStringList dropFilesFromText(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r|\u2029|\u2028"));
+    QStringList out;
+    for (const QString& line : text.split(lineBreak)) {
+        if (!line.isEmpty())
+            out.append(line);
+    }
+    return out;
+}
+
+} // namespace cb
