@@ -25,6 +25,8 @@ using Table = std::array<char16_t, 256>;
 
 QByteArray iconvName(int codePage)
 {
+    if (codePage == 10000)
+        return "MACINTOSH";
     return "CP" + QByteArray::number(codePage);
 }
 

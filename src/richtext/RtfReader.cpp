@@ -429,7 +429,11 @@ void Reader::literalBytes()
     switch (m_cur.dest) {
     case Dest::Text:
     case Dest::ListText:
-        m_bytes.append(p, len);
+        // Control bytes other than tab are not text in RTF.
+        for (qsizetype k = 0; k < len; ++k) {
+            if (static_cast<unsigned char>(p[k]) >= 0x20 || p[k] == '\t')
+                m_bytes.append(p[k]);
+        }
         break;
     case Dest::FontTable:
         for (qsizetype k = 0; k < len; ++k) {
@@ -524,7 +528,7 @@ void Reader::controlSequence()
         const int hi = hexValue(m_data[m_pos]);
         const int lo = hexValue(m_data[m_pos + 1]);
         m_pos += 2;
-        if (hi < 0 || lo < 0)
+        if (hi < 0 || lo < 0 || (((hi << 4) | lo) < 0x20 && ((hi << 4) | lo) != '\t'))
             return;
         if (m_cur.dest == Dest::Text || m_cur.dest == Dest::ListText || m_cur.dest == Dest::FontTable)
             m_bytes.append(static_cast<char>((hi << 4) | lo));
@@ -849,8 +853,11 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
     case Kw::cell:
     case Kw::nestcell:
         if (s.dest == Dest::Text) {
-            if (m_pendingCellTab)
+            // The tab goes in only when more of the row follows.
+            if (m_pendingCellTab) {
+                m_pendingCellTab = false;
                 appendChar(u'\t');
+            }
             m_pendingCellTab = true;
         }
         break;
@@ -1057,6 +1064,13 @@ void Reader::appendText(const QString& text)
 
 void Reader::appendChar(char16_t ch)
 {
+    // Characters QTextDocument gives a meaning of its own (block and frame
+    // marks, object placeholders) or that are not text at all.
+    if ((ch < 0x20 && ch != u'\t') || ch == 0xFFFC || ch == 0xFDD0 || ch == 0xFDD1)
+        return;
+    if (ch == 0x2029)
+        ch = QChar::LineSeparator;
+    flushBytes();
     if (m_cur.dest == Dest::FontTable) {
         if (m_fontName.size() < 256)
             m_fontName += QChar(ch);
