@@ -35,6 +35,14 @@ struct WindowInfo {
     QRect geometry;
 };
 
+// One key of the current keyboard layout and the modifiers that give a
+// character on it (Shift for 'A' on a US layout).
+struct KeyStroke {
+    int key = 0; // a Qt::Key
+    Qt::KeyboardModifiers modifiers;
+    bool operator==(const KeyStroke&) const = default;
+};
+
 // Clipboard formats in the order the owner offers them: MIME type → bytes.
 using ClipboardFormats = QList<QPair<QString, QByteArray>>;
 
@@ -72,6 +80,11 @@ public:
     // Type one character, also one with no key on the current layout. May
     // let pending events run while it waits for a keymap change to settle.
     virtual bool typeCharacter(char32_t ch) = 0;
+    // The key and modifiers that produce ch on the current layout; nullopt
+    // when the layout has no key for it (typeCharacter still types it).
+    virtual std::optional<KeyStroke> keyForCharacter(char32_t ch) { Q_UNUSED(ch); return std::nullopt; }
+    // Shift, Control and Alt keys that are down right now (physical or sent).
+    virtual Qt::KeyboardModifiers heldModifiers() { return {}; }
 
     // --- Foreground and windows ---
     virtual WindowId foregroundWindow() = 0;

@@ -1,0 +1,188 @@
+#include "platform/x11/X11ClipboardReader.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <QDeadlineTimer>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <utility>
+
+namespace cb::x11 {
+namespace {
+constexpr int kSlots = 4; // rotating reply properties, so a late reply is told apart
+}
+
+X11ClipboardReader::X11ClipboardReader(X11Connection& conn) : m_conn(conn)
+{
+    Display* dpy = conn.display();
+    if (!dpy)
+        return;
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    m_window = XCreateWindow(dpy, conn.root(), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                             CopyFromParent, CWEventMask, &attrs);
+    XFlush(dpy);
+}
+
+X11ClipboardReader::~X11ClipboardReader()
+{
+    if (m_window && m_conn.display()) {
+        XDestroyWindow(m_conn.display(), m_window);
+        XFlush(m_conn.display());
+    }
+}
+
+bool X11ClipboardReader::drainEvents()
+{
+    Display* dpy = m_conn.display();
+    if (!dpy)
+        return false;
+    bool changed = false;
+    while (XPending(dpy)) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (ev.type == MappingNotify) {
+            XRefreshKeyboardMapping(&ev.xmapping);
+            changed = true;
+        }
+    }
+    return changed || std::exchange(m_keymapChanged, false);
+}
+
+bool X11ClipboardReader::hasOwner()
+{
+    Display* dpy = m_conn.display();
+    return dpy && XGetSelectionOwner(dpy, m_conn.atom("CLIPBOARD")) != None;
+}
+
+// Waits for one event of the given type on our window about the given atom
+// (the property for PropertyNotify/NewValue, the property for
+// SelectionNotify); other events are handled or dropped.
+bool X11ClipboardReader::waitForEvent(int type, unsigned long atom, int timeoutMs, void* out)
+{
+    Display* dpy = m_conn.display();
+    QDeadlineTimer deadline(timeoutMs);
+    XEvent& ev = *static_cast<XEvent*>(out);
+    for (;;) {
+        while (XPending(dpy)) {
+            XNextEvent(dpy, &ev);
+            if (ev.type == MappingNotify) {
+                XRefreshKeyboardMapping(&ev.xmapping);
+                m_keymapChanged = true;
+                continue;
+            }
+            if (ev.type != type || ev.xany.window != m_window)
+                continue;
+            if (type == SelectionNotify && ev.xselection.property != atom
+                && ev.xselection.property != None)
+                continue; // a late answer to an earlier request
+            if (type == SelectionNotify && ev.xselection.property == None
+                && ev.xselection.target != m_pendingTarget)
+                continue;
+            if (type == PropertyNotify
+                && (ev.xproperty.atom != atom || ev.xproperty.state != PropertyNewValue))
+                continue;
+            return true;
+        }
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return false;
+        pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
+        ::poll(&pfd, 1, int(qMin<qint64>(left, 50)));
+    }
+}
+
+std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned long target,
+                                                                     int timeoutMs)
+{
+    Display* dpy = m_conn.display();
+    if (!dpy || !m_window || !target)
+        return std::nullopt;
+    drainEvents();
+    m_timedOut = false;
+    const QByteArray slotName = "CB_SELECTION_" + QByteArray::number(m_next++ % kSlots);
+    const Atom prop = m_conn.atom(slotName.constData());
+    XDeleteProperty(dpy, m_window, prop);
+    m_pendingTarget = target;
+    XConvertSelection(dpy, m_conn.atom("CLIPBOARD"), target, prop, m_window, CurrentTime);
+    XFlush(dpy);
+
+    XEvent ev;
+    // A refusal names property None; match it by target instead.
+    if (!waitForEvent(SelectionNotify, prop, timeoutMs, &ev)) {
+        m_timedOut = true;
+        return std::nullopt;
+    }
+    if (ev.xselection.property == None)
+        return std::nullopt;
+
+    auto first = m_conn.property(m_window, prop, true);
+    if (!first)
+        return std::nullopt;
+    XFlush(dpy);
+    Reply r{first->type, first->format, first->bytes, first->items};
+    if (first->type != m_conn.atom("INCR"))
+        return r;
+
+    // Incremental transfer: each chunk arrives as a new value of the
+    // property, which we delete to ask for the next; an empty chunk ends it.
+    r = Reply{};
+    for (;;) {
+        if (!waitForEvent(PropertyNotify, prop, timeoutMs, &ev)) {
+            m_timedOut = true;
+            return std::nullopt;
+        }
+        auto chunk = m_conn.property(m_window, prop, true);
+        XFlush(dpy);
+        if (!chunk)
+            return std::nullopt;
+        if (r.type == 0) {
+            r.type = chunk->type;
+            r.format = chunk->format;
+        }
+        if (chunk->bytes.isEmpty() && chunk->items.isEmpty())
+            return r;
+        r.bytes += chunk->bytes;
+        r.items += chunk->items;
+    }
+}
+
+std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs)
+{
+    auto r = convert(m_conn.atom("TARGETS"), timeoutMs);
+    if (!r || r->format != 32)
+        return std::nullopt;
+    QStringList names;
+    for (quint64 a : r->items) {
+        const QString n = m_conn.atomName(a);
+        if (!n.isEmpty() && !names.contains(n))
+            names.append(n);
+    }
+    return names;
+}
+
+std::optional<QByteArray> X11ClipboardReader::data(const QString& target, int timeoutMs)
+{
+    auto r = convert(m_conn.atom(target.toUtf8().constData()), timeoutMs);
+    if (!r)
+        return std::nullopt;
+    if (r->format == 8)
+        return r->bytes;
+    // Word-sized data (rare for content): hand back the 16/32-bit values in
+    // the machine's byte order, as the owner meant them.
+    QByteArray out;
+    for (quint64 v : r->items) {
+        if (r->format == 16) {
+            const quint16 s = quint16(v);
+            out.append(reinterpret_cast<const char*>(&s), 2);
+        } else {
+            const quint32 l = quint32(v);
+            out.append(reinterpret_cast<const char*>(&l), 4);
+        }
+    }
+    return out;
+}
+
+} // namespace cb::x11

@@ -1,0 +1,47 @@
+#pragma once
+// Reads the CLIPBOARD selection from its owner on our private connection,
+// with a bounded wait: a slow or vanished owner costs at most the timeout,
+// then the answer is "nothing". Large transfers (INCR) are supported.
+#include <QByteArray>
+#include <QStringList>
+#include <optional>
+
+namespace cb::x11 {
+
+class X11Connection;
+
+class X11ClipboardReader {
+public:
+    explicit X11ClipboardReader(X11Connection& conn);
+    ~X11ClipboardReader();
+
+    // True while some client owns the selection.
+    bool hasOwner();
+    std::optional<QStringList> targets(int timeoutMs);
+    std::optional<QByteArray> data(const QString& target, int timeoutMs);
+
+    // Handles events our private connection received (keymap changes). Called
+    // before each conversion; returns true when the keymap changed.
+    bool drainEvents();
+    // True when the last request ended because the owner did not answer in time.
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    struct Reply {
+        unsigned long type = 0;
+        int format = 0;
+        QByteArray bytes;
+        QList<quint64> items;
+    };
+    std::optional<Reply> convert(unsigned long target, int timeoutMs);
+    bool waitForEvent(int type, unsigned long atom, int timeoutMs, void* eventOut);
+
+    X11Connection& m_conn;
+    unsigned long m_window = 0;
+    unsigned m_next = 0;
+    unsigned long m_pendingTarget = 0;
+    bool m_keymapChanged = false;
+    bool m_timedOut = false;
+};
+
+} // namespace cb::x11
