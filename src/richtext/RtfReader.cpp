@@ -368,6 +368,18 @@ void Reader::closeGroup()
         m_done = true;
         return;
     }
+    if (m_stack.size() == 1) {
+        // The document's own group ends; what follows is not RTF.
+        flushBytes();
+        closeRun();
+        if (!m_runs.empty() || m_pendingCellTab)
+            emitParagraph(m_cur.para);
+        m_runs.clear();
+        m_pendingCellTab = false;
+        m_stack.clear();
+        m_done = true;
+        return;
+    }
     State& parent = m_stack.back();
     switch (m_cur.dest) {
     case Dest::FontTable:
@@ -392,16 +404,6 @@ void Reader::closeGroup()
     }
     m_cur = parent;
     m_stack.pop_back();
-    if (m_stack.empty()) {
-        // The document's own group has ended; what follows is not RTF.
-        flushBytes();
-        closeRun();
-        if (!m_runs.empty() || m_pendingCellTab)
-            emitParagraph(m_cur.para);
-        m_runs.clear();
-        m_pendingCellTab = false;
-        m_done = true;
-    }
 }
 
 void Reader::literalBytes()
