@@ -42,10 +42,17 @@ int keyFromName(const QString& name)
         if (ok && n >= 1 && n <= 24 && name.at(1) != QLatin1Char('0'))
             return Qt::Key_F1 + n - 1;
     }
+    if (name.contains(QLatin1Char('+')))
+        return 0;
     // Any other key Qt has a name for.
     const QKeySequence seq = QKeySequence::fromString(name, QKeySequence::PortableText);
-    if (seq.count() == 1 && seq[0].keyboardModifiers() == Qt::NoModifier)
-        return seq[0].key();
+    if (seq.count() == 1 && seq[0].keyboardModifiers() == Qt::NoModifier
+        && seq[0].key() != Qt::Key_unknown) {
+        const int key = seq[0].key();
+        const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control
+            || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+        return modifierKey ? 0 : key;
+    }
     return 0;
 }
 
