@@ -82,7 +82,11 @@ const Table* singleByteTable(int codePage)
             char* op = reinterpret_cast<char*>(&u);
             size_t outLeft = 2;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1) || outLeft != 0)
+            // CP1255 and CP1258 hold a base letter back for combining marks:
+            // the flush call releases it.
+            const bool ok = iconv(cd, &ip, &inLeft, &op, &outLeft) != static_cast<size_t>(-1)
+                && iconv(cd, nullptr, nullptr, &op, &outLeft) != static_cast<size_t>(-1);
+            if (!ok || outLeft != 0)
                 u = b < 0x80 ? char16_t(b) : char16_t(0xFFFD);
             (*table)[b] = u;
         }
