@@ -1,0 +1,53 @@
+// The stored date text: month/day/year, then the locale's long time without
+// a time-zone name; parsed back only under the same locale settings.
+#include "store/ClipDate.h"
+
+#include <gtest/gtest.h>
+
+using namespace cb;
+
+namespace {
+const QDateTime kMoment(QDate(2026, 3, 7), QTime(15, 4, 5));
+}
+
+TEST(ClipDate, FormatIsMonthDayYearThenLongTimeWithoutZone)
+{
+    EXPECT_EQ(clipDateText(kMoment, QLocale("en_US")), "03/07/2026 3:04:05 PM");
+    EXPECT_EQ(clipDateText(kMoment, QLocale("de_DE")), "03/07/2026 15:04:05");
+    // Locales whose time format puts the zone first, or between parts.
+    EXPECT_EQ(clipDateText(kMoment, QLocale("zh_CN")), "03/07/2026 15:04:05");
+    EXPECT_FALSE(clipDateText(kMoment, QLocale("ko_KR")).contains(QLatin1String("  ")));
+    EXPECT_EQ(clipDateText(QDateTime(), QLocale("en_US")), "");
+}
+
+TEST(ClipDate, RoundTripsUnderTheSameLocale)
+{
+    for (const char* name : {"en_US", "de_DE", "en_GB", "fr_FR", "ja_JP", "ko_KR", "zh_CN", "ar_EG"}) {
+        const QLocale locale(name);
+        const QString text = clipDateText(kMoment, locale);
+        const QDateTime back = parseClipDate(text, locale);
+        EXPECT_EQ(back, kMoment) << name << " " << text.toStdString();
+        EXPECT_EQ(clipDateSortKey(text, locale), kMoment.toSecsSinceEpoch()) << name;
+    }
+}
+
+TEST(ClipDate, TextFromAnotherLocaleIsShownAsStoredAndSortsAsZero)
+{
+    const QLocale us("en_US"), de("de_DE");
+    for (const auto& [writer, reader] : {std::pair{us, de}, std::pair{de, us}}) {
+        const QString text = clipDateText(kMoment, writer);
+        EXPECT_FALSE(parseClipDate(text, reader).isValid()) << text.toStdString();
+        EXPECT_EQ(clipDateDisplay(text, reader), text);
+        EXPECT_EQ(clipDateSortKey(text, reader), 0);
+    }
+    for (const QString& junk : {QString(), QStringLiteral("yesterday"), QStringLiteral("13/45/2026 99:00:00 PM")})
+        EXPECT_EQ(clipDateSortKey(junk, us), 0);
+}
+
+TEST(ClipDate, DisplayUsesTheShortFormats)
+{
+    const QLocale de("de_DE");
+    EXPECT_EQ(clipDateDisplay(clipDateText(kMoment, de), de), "07.03.26 15:04");
+    const QLocale us("en_US");
+    EXPECT_EQ(clipDateDisplay(clipDateText(kMoment, us), us), "3/7/26 3:04 PM");
+}
