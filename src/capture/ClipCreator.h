@@ -4,7 +4,9 @@
 // clip list can show it when its category is on display.
 #include "store/ClipRecord.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <optional>
 
 namespace cb {
 
@@ -23,7 +25,14 @@ struct StoreRequest {
     qint64 categoryId = 0;
     QString notes;
     bool promptForComments = false;
+    // The stored form when the caller has already serialized the buffer (to
+    // measure it); taken from the buffers when absent.
+    std::optional<QByteArray> content;
 };
+
+// The comments prompt of a rule: caption and label.
+inline constexpr char kCommentsTitle[] = "Cuttlebox Comments";
+inline constexpr char kCommentsLabel[] = "This clip matches a rule with an action to prompt for comments";
 
 class ClipCreator : public QObject {
     Q_OBJECT
@@ -46,6 +55,10 @@ signals:
     void clipAppended(qint64 clipId);
 
 private:
+    QByteArray contentFor(const StoreRequest& request) const;
+    qint64 appendToNewest(const StoreRequest& request);
+    void writeNotes(qint64 clipId, const StoreRequest& request, bool notesAlreadyStored);
+
     ClipStore& m_store;
     SessionState& m_session;
     TextBuffer& m_editCache;

@@ -1,0 +1,315 @@
+#include "capture/CaptureCycle.h"
+
+#include "capture/CaptureFormats.h"
+#include "capture/CaptureLimits.h"
+#include "capture/ClipCreator.h"
+#include "capture/ClipNaming.h"
+#include "capture/SourceDetection.h"
+#include "capture/SourceWindowTracker.h"
+#include "platform/Prompter.h"
+#include "platform/SoundPlayer.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/Preferences.h"
+#include "store/SessionState.h"
+#include "store/SettingsTable.h"
+
+#include <QFont>
+
+namespace cb {
+
+namespace {
+
+const QString kUriList = QStringLiteral("text/uri-list");
+
+} // namespace
+
+CaptureCycle::CaptureCycle(Desktop& desktop, ClipStore& store, Preferences& prefs,
+                           SessionState& session, ClipCreator& creator, TextBuffer& editCache,
+                           PictureBuffer& imageCache, Prompter& prompter,
+                           SourceWindowTracker* tracker, QObject* parent)
+    : QObject(parent), m_desktop(desktop), m_store(store), m_prefs(prefs), m_session(session),
+      m_creator(creator), m_editCache(editCache), m_imageCache(imageCache), m_prompter(prompter),
+      m_tracker(tracker)
+{
+    // Changes before we started are not ours to capture.
+    m_lastSequence = desktop.clipboardSequence();
+    m_haveSequence = true;
+    connect(&desktop, &Desktop::clipboardChanged, this, &CaptureCycle::onClipboardChanged);
+    m_playSound = [this](const QString& file) {
+        if (!m_soundPlayer)
+            m_soundPlayer = std::make_unique<SoundPlayer>();
+        m_soundPlayer->play(file);
+    };
+}
+
+CaptureCycle::~CaptureCycle() = default;
+
+bool CaptureCycle::captureOn() const { return !m_prefs.captureOff; }
+
+void CaptureCycle::setCaptureOn(bool on)
+{
+    const bool changed = m_prefs.captureOff == on;
+    m_prefs.captureOff = !on;
+    try {
+        writeSetting(m_store, QStringLiteral("CaptureOff"), on ? QStringLiteral("0") : QStringLiteral("1"));
+    } catch (const SqlError& e) {
+        m_prompter.error(e.text());
+    }
+    if (changed)
+        emit captureSwitchChanged(on);
+}
+
+void CaptureCycle::setWebViewHooks(std::function<bool()> webTabShowing, std::function<QString()> webUrl)
+{
+    m_webTabShowing = std::move(webTabShowing);
+    m_webUrl = std::move(webUrl);
+}
+
+void CaptureCycle::setSoundPlayer(std::function<void(const QString&)> play)
+{
+    m_playSound = std::move(play);
+}
+
+void CaptureCycle::onClipboardChanged(quint64 sequence)
+{
+    if (m_running) {
+        // Served right after the running cycle, by the clipboard as it is then.
+        m_pending = true;
+        return;
+    }
+    m_running = true;
+    runCycle(sequence);
+    while (m_pending) {
+        m_pending = false;
+        runCycle(m_desktop.clipboardSequence());
+    }
+    m_running = false;
+}
+
+std::optional<QByteArray> CaptureCycle::readTarget(const QString& target)
+{
+    if (target.isEmpty())
+        return std::nullopt;
+    std::optional<QByteArray> data = m_desktop.clipboardData(target);
+    if (data && data->size() > capturelimits::kMaxFormatBytes)
+        return std::nullopt;
+    return data;
+}
+
+bool CaptureCycle::isSecret(const QStringList& offered)
+{
+    const QString hint = firstOffered(offered, {QString::fromLatin1(kPasswordHintTarget)});
+    if (hint.isEmpty())
+        return false;
+    const std::optional<QByteArray> data = m_desktop.clipboardData(hint);
+    // A hint we cannot read is taken at its word: better miss a clip than
+    // store a password.
+    return !data || data->trimmed() == "secret";
+}
+
+void CaptureCycle::runCycle(quint64 sequence)
+{
+    // The newest count wins: an older notice is served by the current content.
+    const quint64 s = qMax(sequence, m_desktop.clipboardSequence());
+    if (m_haveSequence && s <= m_lastSequence) {
+        m_session.ownClipboardWrite = false;
+        return;
+    }
+    m_lastSequence = s;
+    m_haveSequence = true;
+    ++m_cycles;
+
+    if (m_tracker)
+        m_tracker->stop();
+
+    const WindowId fg = m_desktop.foregroundWindow();
+    const bool webShowing = m_webTabShowing && m_webTabShowing();
+    const bool fromOwnWindow = m_session.mainWindow != 0 && fg == m_session.mainWindow;
+    const bool ownWrite = m_session.ownClipboardWrite || m_desktop.ownsClipboard();
+
+    QStringList offered;
+    bool secret = false;
+    if (!ownWrite) {
+        offered = m_desktop.clipboardFormats();
+        secret = isSecret(offered);
+    }
+    const bool capture = captureOn() && !ownWrite && !secret &&
+                         (!fromOwnWindow || m_session.captureFromOwnWindow || webShowing);
+
+    QString window;
+    QString pasteTitle;
+    if (capture) {
+        if (const std::optional<WindowInfo> info = m_desktop.windowInfo(fg))
+            window = info->title;
+        SourceContext context;
+        context.altIE = m_prefs.altIE;
+        context.lastBrowserUrl = m_tracker ? m_tracker->lastBrowserUrl() : QString();
+        context.fromOwnWebTab = fromOwnWindow && webShowing;
+        if (context.fromOwnWebTab && m_webUrl)
+            context.ownWebUrl = m_webUrl();
+        const SourceInfo source = detectSourceUrl(m_desktop, offered, window, context);
+
+        const QString lastText = m_session.lastClipboardText;
+        try {
+            const CaptureResult r = readAndStore(offered, window, source.url, source.html);
+            pasteTitle = r.pasteWindow;
+            if (r.stored)
+                emit clipCaptured(r.clipId);
+        } catch (const SqlError& e) {
+            // Not stored, so copying the same text again must be captured.
+            m_session.lastClipboardText = lastText;
+            m_prompter.error(e.text());
+        } catch (const std::exception& e) {
+            m_session.lastClipboardText = lastText;
+            m_prompter.error(QString::fromUtf8(e.what()));
+        }
+    }
+
+    if (!pasteTitle.isEmpty())
+        emit pasteWindowRequested(pasteTitle);
+    if (!secret)
+        emit clipboardChangeHandled(window);
+
+    if (m_tracker)
+        m_tracker->start();
+    m_session.ownClipboardWrite = false;
+    m_session.captureFromOwnWindow = false;
+}
+
+CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QString& window,
+                                         const QString& url, const QString& html)
+{
+    CaptureServices services{m_store, m_creator, m_prefs, m_session, m_editCache, m_imageCache, m_playSound};
+    CapturedChange change;
+    change.window = window;
+    change.url = url;
+    change.html = html;
+    const QFont font(m_prefs.defFont, m_prefs.defSize);
+    const bool textOffered = offersAny(offered, plainTextTargets());
+
+    auto readText = [&]() -> std::optional<QString> {
+        const std::optional<QByteArray> data = readTarget(firstOffered(offered, plainTextTargets()));
+        if (!data)
+            return std::nullopt;
+        QString text = decodeClipboardText(*data, firstOffered(offered, plainTextTargets()));
+        if (text.size() > capturelimits::kMaxTextChars)
+            return std::nullopt;
+        return text;
+    };
+
+    auto textPath = [&]() -> CaptureResult {
+        const std::optional<QString> text = readText();
+        if (!text)
+            return {};
+        m_editCache.setRich(true);
+        m_editCache.setPlainText(*text, font);
+        const QString plain = m_editCache.plainText();
+        if (isRepeatedText(m_session, plain))
+            return {};
+        change.kind = ClipType::Text;
+        change.nameSource = plain;
+        return createClipFromCapture(services, change);
+    };
+
+    auto bitmapPath = [&]() -> CaptureResult {
+        const std::optional<QByteArray> data = readTarget(bitmapTarget(offered));
+        if (!data)
+            return {};
+        const std::optional<QImage> image = decodeBoundedImage(*data, capturelimits::kMaxImagePixels);
+        if (!image)
+            return {};
+        m_imageCache.setBitmap(*image);
+        change.kind = ClipType::Bitmap;
+        return createClipFromCapture(services, change);
+    };
+
+    auto metafilePath = [&]() -> CaptureResult {
+        const std::optional<QByteArray> data = readTarget(firstOffered(offered, metafileTargets()));
+        if (data && m_imageCache.setMetafile(*data)) {
+            change.kind = ClipType::Metafile;
+            return createClipFromCapture(services, change);
+        }
+        // An undrawable metafile: the picture beside it, if any.
+        if (!bitmapTarget(offered).isEmpty())
+            return bitmapPath();
+        return {};
+    };
+
+    auto dropFilesPath = [&](QStringList paths) -> CaptureResult {
+        if (m_prefs.ignoreHdrops)
+            return {};
+        if (paths.isEmpty()) {
+            const std::optional<QByteArray> data = readTarget(firstOffered(offered, fileListTargets()));
+            if (data)
+                paths = filePathsFromUriList(*data, capturelimits::kMaxFilePaths);
+        }
+        if (paths.isEmpty())
+            return textOffered ? textPath() : CaptureResult{};
+        const QString text = dropFilesText(paths);
+        if (text.size() > capturelimits::kMaxTextChars)
+            return {};
+        m_editCache.setRich(false);
+        m_editCache.setPlainText(text, font);
+        if (isRepeatedText(m_session, text))
+            return {};
+        change.kind = ClipType::DropFiles;
+        change.nameSource = text;
+        return createClipFromCapture(services, change);
+    };
+
+    switch (chooseCapturePath(offered)) {
+    case CapturePath::None:
+        return {};
+    case CapturePath::Bitmap:
+        return bitmapPath();
+    case CapturePath::Metafile:
+        return metafilePath();
+    case CapturePath::DropFiles:
+        return dropFilesPath({});
+    case CapturePath::Text:
+        // A file manager may offer the paths as text beside the file list.
+        if (offered.contains(kUriList, Qt::CaseInsensitive)) {
+            if (const std::optional<QByteArray> list = readTarget(kUriList)) {
+                const QStringList paths = filePathsFromUriList(*list, capturelimits::kMaxFilePaths);
+                if (!paths.isEmpty())
+                    return dropFilesPath(paths);
+            }
+        }
+        return textPath();
+    case CapturePath::Rtf: {
+        const std::optional<QByteArray> rtf = readTarget(firstOffered(offered, richTextTargets()));
+        if (!rtf)
+            return {};
+        m_editCache.setRich(true);
+        m_editCache.clear();
+        if (!m_editCache.setRtf(*rtf))
+            return textOffered ? textPath() : CaptureResult{};
+        const QString plain = m_editCache.plainText();
+        if (plain.size() > capturelimits::kMaxTextChars)
+            return {};
+        if (isRepeatedText(m_session, plain))
+            return {};
+        if (textOffered) {
+            const std::optional<QString> text = readText();
+            if (text) {
+                change.kind = ClipType::Rtf;
+                change.nameSource = *text;
+                return createClipFromCapture(services, change);
+            }
+        }
+        // Rich text without plain text: a picture in a rich-text wrapper, else
+        // the rich text named by its own text.
+        if (!bitmapTarget(offered).isEmpty())
+            return bitmapPath();
+        if (offersAny(offered, metafileTargets()))
+            return metafilePath();
+        change.kind = ClipType::Rtf;
+        change.nameSource = plain;
+        return createClipFromCapture(services, change);
+    }
+    }
+    return {};
+}
+
+} // namespace cb

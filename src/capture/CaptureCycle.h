@@ -1,0 +1,94 @@
+#pragma once
+// The capture cycle: one run per clipboard change made by another program.
+// Decides whether the change is captured, reads it in the fixed order of
+// formats into the text or picture buffer, and hands it to clip creation.
+// A change noticed while a cycle runs is handled right after it, never
+// nested; notices for a change already handled are dropped.
+#include "capture/ClipFromCapture.h"
+#include "platform/Desktop.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace cb {
+
+class ClipCreator;
+class ClipStore;
+class PictureBuffer;
+class Prompter;
+class SoundPlayer;
+class SourceWindowTracker;
+class TextBuffer;
+struct Preferences;
+struct SessionState;
+
+class CaptureCycle : public QObject {
+    Q_OBJECT
+public:
+    CaptureCycle(Desktop& desktop, ClipStore& store, Preferences& prefs, SessionState& session,
+                 ClipCreator& creator, TextBuffer& editCache, PictureBuffer& imageCache,
+                 Prompter& prompter, SourceWindowTracker* tracker = nullptr,
+                 QObject* parent = nullptr);
+    ~CaptureCycle() override;
+
+    // The capture switch (mnuCapOn / popCapOn). Writes "CaptureOff".
+    bool captureOn() const;
+    void setCaptureOn(bool on);
+
+    // The embedded web view: whether its tab is showing, and its location.
+    // A copy made in our own window is captured while the tab shows.
+    void setWebViewHooks(std::function<bool()> webTabShowing, std::function<QString()> webUrl);
+    // Plays the capture sound; by default the desktop's event-sound player.
+    void setSoundPlayer(std::function<void(const QString& wavFile)> play);
+
+    // Number of cycles run (for tests and benchmarks).
+    quint64 cyclesRun() const { return m_cycles; }
+    bool isRunning() const { return m_running; }
+
+public slots:
+    // Connected to Desktop::clipboardChanged.
+    void onClipboardChanged(quint64 sequence);
+
+signals:
+    void captureSwitchChanged(bool on);
+    // After every change that passed the duplicate check, captured or not,
+    // except secrets: window routing subscribes. window is "" when the change
+    // was not captured.
+    void clipboardChangeHandled(const QString& window);
+    // A matching rule asks for the change to be pasted into this window.
+    void pasteWindowRequested(const QString& title);
+    // A clip was stored (inserted or appended to) from a change.
+    void clipCaptured(qint64 clipId);
+
+private:
+    void runCycle(quint64 sequence);
+    // Reads the change by the capture's order of formats and stores it.
+    CaptureResult readAndStore(const QStringList& offered, const QString& window,
+                               const QString& url, const QString& html);
+    bool isSecret(const QStringList& offered);
+    std::optional<QByteArray> readTarget(const QString& target);
+
+    Desktop& m_desktop;
+    ClipStore& m_store;
+    Preferences& m_prefs;
+    SessionState& m_session;
+    ClipCreator& m_creator;
+    TextBuffer& m_editCache;
+    PictureBuffer& m_imageCache;
+    Prompter& m_prompter;
+    SourceWindowTracker* m_tracker;
+    std::function<bool()> m_webTabShowing;
+    std::function<QString()> m_webUrl;
+    std::function<void(const QString&)> m_playSound;
+    std::unique_ptr<SoundPlayer> m_soundPlayer;
+
+    quint64 m_lastSequence = 0;
+    bool m_haveSequence = false;
+    bool m_running = false;
+    bool m_pending = false;
+    quint64 m_cycles = 0;
+};
+
+} // namespace cb

@@ -1,0 +1,21 @@
+#pragma once
+// Hard ceilings on what one clipboard change may make us hold, whatever the
+// size-limit settings say. Clipboard data is untrusted input.
+#include <QtGlobal>
+
+namespace cb::capturelimits {
+
+// Bytes of one clipboard target taken at all.
+inline constexpr qint64 kMaxFormatBytes = 64ll * 1024 * 1024;
+// Characters of text (plain, rich or a file list) made into a clip.
+inline constexpr qint64 kMaxTextChars = 16ll * 1024 * 1024;
+// Pixels of one picture (40 megapixels: 160 MB decoded).
+inline constexpr qint64 kMaxImagePixels = 40ll * 1000 * 1000;
+// Decoder allocation ceiling handed to QImageReader, in MB.
+inline constexpr int kImageAllocationMb = 200;
+// Paths of one file list.
+inline constexpr int kMaxFilePaths = 100000;
+// Bytes of HTML kept as a clip's notes.
+inline constexpr qint64 kMaxHtmlBytes = 16ll * 1024 * 1024;
+
+} // namespace cb::capturelimits

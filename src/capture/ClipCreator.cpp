@@ -1,0 +1,118 @@
+#include "capture/ClipCreator.h"
+
+#include "platform/Prompter.h"
+#include "store/ClipDate.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/SessionState.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace cb {
+
+ClipCreator::ClipCreator(ClipStore& store, SessionState& session, TextBuffer& editCache,
+                         PictureBuffer& imageCache, Prompter& prompter, QObject* parent)
+    : QObject(parent), m_store(store), m_session(session), m_editCache(editCache),
+      m_imageCache(imageCache), m_prompter(prompter)
+{
+}
+
+QByteArray ClipCreator::contentFor(const StoreRequest& request) const
+{
+    if (request.content)
+        return *request.content;
+    const ClipType type = clipTypeFromName(request.type);
+    if (isTextLike(type))
+        return m_editCache.saveContent();
+    if (type == ClipType::Metafile)
+        return m_imageCache.metafileBytes();
+    return m_imageCache.toBmp();
+}
+
+qint64 ClipCreator::storeNewClip(const StoreRequest& request)
+{
+    if (m_append && clipTypeFromName(request.type) == ClipType::Text) {
+        const qint64 appended = appendToNewest(request);
+        if (appended > 0)
+            return appended;
+        // An empty category: the text becomes a clip of its own.
+    }
+
+    ClipRecord record;
+    record.catId = request.categoryId;
+    record.name = request.name;
+    record.size = request.size;
+    record.date = clipDateText(QDateTime::currentDateTime());
+    record.window = request.window;
+    record.type = request.type;
+    record.url = request.url;
+    record.notes = request.notes;
+
+    const QByteArray content = contentFor(request);
+    {
+        ClipStore::Transaction tx(m_store);
+        record.rowId = insertClip(m_store, record, content);
+        tx.commit();
+    }
+    writeNotes(record.rowId, request, true);
+    if (request.promptForComments) {
+        if (auto r = readClip(m_store, record.rowId))
+            record.notes = r->notes;
+    }
+    emit clipStored(record);
+    return record.rowId;
+}
+
+qint64 ClipCreator::appendToNewest(const StoreRequest& request)
+{
+    const QVariant newest = m_store.scalar(
+        QStringLiteral("SELECT ROWID FROM CLIPDATA WHERE CatID=? ORDER BY ROWID DESC LIMIT 1"),
+        {request.categoryId});
+    const qint64 id = newest.isValid() ? newest.toLongLong() : 0;
+    if (id <= 0)
+        return 0;
+
+    const QString added = m_editCache.plainText();
+    TextBuffer old;
+    old.loadContent(readClipBlob(m_store, id));
+    const QFont font = m_editCache.document().defaultFont();
+    m_editCache.setRich(true);
+    m_editCache.setPlainText(old.plainText() + QLatin1Char('\n') + added, font);
+    const QByteArray content = m_editCache.saveContent();
+    {
+        ClipStore::Transaction tx(m_store);
+        replaceClipContent(m_store, id, content, content.size());
+        if (!request.notes.isEmpty())
+            m_store.exec(QStringLiteral("UPDATE CLIPDATA SET Notes=? WHERE ROWID=?"),
+                         {request.notes, id});
+        tx.commit();
+    }
+    writeNotes(id, request, true);
+    emit clipAppended(id);
+    return id;
+}
+
+void ClipCreator::writeNotes(qint64 clipId, const StoreRequest& request, bool notesAlreadyStored)
+{
+    if (request.promptForComments) {
+        const std::optional<QString> answer = m_prompter.inputText(
+            QString::fromLatin1(kCommentsTitle), QString::fromLatin1(kCommentsLabel), QString());
+        if (answer) {
+            QString comment;
+            const QStringList lines = answer->split(QLatin1Char('\n'));
+            for (QString line : lines) {
+                if (line.endsWith(QLatin1Char('\r')))
+                    line.chop(1);
+                comment += line + QLatin1String("\r\n");
+            }
+            m_store.exec(QStringLiteral("UPDATE CLIPDATA SET Notes=? WHERE ROWID=?"), {comment, clipId});
+            return;
+        }
+    }
+    if (!notesAlreadyStored && !request.notes.isEmpty())
+        m_store.exec(QStringLiteral("UPDATE CLIPDATA SET Notes=? WHERE ROWID=?"), {request.notes, clipId});
+}
+
+} // namespace cb

@@ -1,0 +1,80 @@
+#include "capture/ClipFromCapture.h"
+
+#include "capture/ClipCreator.h"
+#include "capture/ClipNaming.h"
+#include "capture/SizeLimits.h"
+#include "capture/SourceUrl.h"
+#include "rules/ApplyRules.h"
+#include "rules/ReplaceAllPatterns.h"
+#include "store/ContentBuffers.h"
+#include "store/Preferences.h"
+#include "store/SessionState.h"
+
+namespace cb {
+
+CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& change)
+{
+    CaptureResult result;
+    const ClipType kind = change.kind;
+    const bool textLike = isTextLike(kind);
+
+    // Size is measured on the form that is stored.
+    QByteArray content;
+    if (textLike)
+        content = s.editCache.saveContent();
+    else if (kind == ClipType::Metafile)
+        content = s.imageCache.metafileBytes();
+    else
+        content = s.imageCache.toBmp();
+    const qint64 size = content.size();
+
+    QString name = captureClipName(kind, change.nameSource, s.imageCache.size());
+    QString url = change.url;
+    if ((kind == ClipType::Text || kind == ClipType::Rtf) && url.isEmpty())
+        url = urlFromClipText(name);
+
+    if (exceedsSizeLimit(kind, size, s.prefs))
+        return result;
+
+    NewClipFacts facts;
+    facts.text = textLike ? s.editCache.plainText() : QString();
+    facts.window = change.window;
+    facts.url = url;
+    facts.name = name;
+    facts.type = clipTypeName(kind);
+    const RuleOutcome outcome = applyRules(s.store, facts, s.session.defaultCategoryId);
+    result.pasteWindow = outcome.pasteWindow;
+    if (outcome.drop)
+        return result;
+
+    std::optional<QByteArray> stored = content;
+    if (textLike && !outcome.replacements.isEmpty()) {
+        const QString replaced = replaceAllPatterns(facts.text, outcome.replacements);
+        name = replaceAllPatterns(name, outcome.replacements);
+        const QFont font = s.editCache.document().defaultFont();
+        s.editCache.setPlainText(replaced, font);
+        stored.reset(); // serialized afresh from the buffer
+    }
+
+    StoreRequest request;
+    request.name = name;
+    request.size = size;
+    request.window = change.window;
+    request.type = clipTypeName(kind);
+    request.url = url;
+    request.categoryId = outcome.categoryId > 0 ? outcome.categoryId : s.session.defaultCategoryId;
+    request.notes = change.html;
+    if (!outcome.comments.isEmpty() && request.notes.isEmpty())
+        request.notes = outcome.comments;
+    request.promptForComments = outcome.promptComments;
+    request.content = std::move(stored);
+
+    result.clipId = s.creator.storeNewClip(request);
+    result.stored = true;
+
+    if (s.prefs.playWav && s.playSound)
+        s.playSound(s.prefs.wavFile);
+    return result;
+}
+
+} // namespace cb

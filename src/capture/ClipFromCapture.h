@@ -1,0 +1,47 @@
+#pragma once
+// Turns one captured change, already read into the text or picture buffer,
+// into a stored clip: name, size, address, size limits, rules, replacements,
+// storing and the capture sound.
+#include "store/ClipRecord.h"
+
+#include <QString>
+#include <functional>
+
+namespace cb {
+
+class ClipCreator;
+class ClipStore;
+class TextBuffer;
+class PictureBuffer;
+struct Preferences;
+struct SessionState;
+
+struct CapturedChange {
+    ClipType kind = ClipType::Text;
+    QString nameSource; // Text, Drop Files: the buffer's text; RTF: the clipboard's plain text
+    QString window;
+    QString url;
+    QString html;       // stored as the clip's notes
+};
+
+struct CaptureServices {
+    ClipStore& store;
+    ClipCreator& creator;
+    const Preferences& prefs;
+    SessionState& session;
+    TextBuffer& editCache;
+    PictureBuffer& imageCache;
+    // Plays the capture sound (a wave file path); may be empty.
+    std::function<void(const QString& wavFile)> playSound;
+};
+
+struct CaptureResult {
+    bool stored = false;
+    qint64 clipId = 0;
+    QString pasteWindow; // title of the window a rule pastes into, or ""
+};
+
+// Throws SqlError (database) or PatternError (a rule's replacement).
+CaptureResult createClipFromCapture(CaptureServices& services, const CapturedChange& change);
+
+} // namespace cb

@@ -1,0 +1,364 @@
+// The capture cycle on the simulated desktop: what becomes a clip, what does
+// not, and what the cycle leaves behind.
+#include "CaptureFixture.h"
+
+#include "store/SettingsTable.h"
+
+#include <QSignalSpy>
+
+using namespace cb;
+using namespace cbtest;
+
+TEST_F(CaptureFixture, TextBecomesOneTextClipInTheDefaultCategory)
+{
+    copyText(QStringLiteral("Hello capture"));
+    const auto list = clips();
+    ASSERT_EQ(list.size(), 1);
+    const ClipRecord& c = list.first();
+    EXPECT_EQ(c.type, "Text");
+    EXPECT_EQ(c.name, "Hello capture");
+    EXPECT_EQ(c.window, "notes.txt - Editor");
+    EXPECT_EQ(c.url, "");
+    EXPECT_FALSE(c.date.isEmpty());
+    const QByteArray content = readClipBlob(store, c.rowId);
+    EXPECT_EQ(c.size, content.size());
+    EXPECT_TRUE(content.startsWith("{\\rtf"));
+    EXPECT_EQ(plainTextOf(c.rowId), "Hello capture");
+    EXPECT_EQ(session.lastClipboardText, "Hello capture");
+}
+
+TEST_F(CaptureFixture, StoredClipIsAnnounced)
+{
+    QSignalSpy stored(creator.get(), &ClipCreator::clipStored);
+    QSignalSpy handled(cycle.get(), &CaptureCycle::clipboardChangeHandled);
+    copyText(QStringLiteral("announce me"));
+    ASSERT_EQ(stored.count(), 1);
+    const auto rec = stored.first().first().value<ClipRecord>();
+    EXPECT_EQ(rec.catId, kDefaultCat);
+    EXPECT_GT(rec.rowId, 0);
+    ASSERT_EQ(handled.count(), 1);
+    EXPECT_EQ(handled.first().first().toString(), "notes.txt - Editor");
+}
+
+TEST_F(CaptureFixture, KindsByOffer)
+{
+    struct Case { const char* what; ClipboardFormats offer; QString type; QString name; };
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Bold {\\b words}\\par}";
+    const Case cases[] = {
+        {"rtf and text", {{"text/rtf", rtf}, {"UTF8_STRING", "Bold words"}}, "RTF", "Bold words"},
+        {"image alone", {{"image/png", pngBytes(64, 48)}}, "Bitmap", "Image 64 x 48"},
+        {"image and text", {{"image/png", pngBytes(8, 8)}, {"text/plain", "pic text"}}, "Text", "pic text"},
+        {"rtf alone", {{"application/rtf", "{\\rtf1\\ansi only rich\\par}"}}, "RTF", "only rich"},
+        {"broken rtf with text", {{"text/rtf", "{\\rt garbage"}, {"UTF8_STRING", "fallback"}}, "Text", "fallback"},
+        {"https text gets its url", {{"UTF8_STRING", "https://example.org/x and more"}}, "Text",
+         "https://example.org/x and more"},
+    };
+    for (const Case& c : cases) {
+        const qint64 before = clipCount();
+        desktop.setExternalClipboard(c.offer);
+        ASSERT_EQ(clipCount(), before + 1) << c.what;
+        const ClipRecord rec = clips().first();
+        EXPECT_EQ(rec.type, c.type) << c.what;
+        EXPECT_EQ(rec.name, c.name) << c.what;
+        EXPECT_EQ(rec.size, readClipBlob(store, rec.rowId).size()) << c.what;
+    }
+    EXPECT_EQ(clips().first().url, "https://example.org/x");
+}
+
+TEST_F(CaptureFixture, BitmapContentIsBmp)
+{
+    desktop.setExternalClipboard({{"image/png", pngBytes(640, 480)}});
+    ASSERT_EQ(clips().size(), 1);
+    const ClipRecord rec = clips().first();
+    EXPECT_EQ(rec.name, "Image 640 x 480");
+    EXPECT_TRUE(readClipBlob(store, rec.rowId).startsWith("BM"));
+}
+
+TEST_F(CaptureFixture, NothingCapturedForTheseChanges)
+{
+    struct Case { const char* what; ClipboardFormats offer; };
+    const Case cases[] = {
+        {"html only", {{"text/html", "<b>x</b>"}}},
+        {"private format", {{"application/x-private", "x"}}},
+        {"undecodable picture", {{"image/png", "not a png"}}},
+        {"malformed metafile alone", {{"image/x-emf", QByteArray(200, '\x01')}}},
+        {"empty text", {{"UTF8_STRING", ""}}},
+        {"web links are not files", {{"text/uri-list", "https://example.org/\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        desktop.setExternalClipboard(c.offer);
+        EXPECT_EQ(clipCount(), 0) << c.what;
+    }
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(CaptureFixture, FileListBecomesDropFilesWithCrLfLines)
+{
+    desktop.setExternalClipboard({{"x-special/gnome-copied-files", "copy\nfile:///tmp/a.txt\nfile:///tmp/b%20c.txt"},
+                                  {"UTF8_STRING", "/tmp/a.txt\n/tmp/b c.txt"}});
+    ASSERT_EQ(clips().size(), 1);
+    const ClipRecord rec = clips().first();
+    EXPECT_EQ(rec.type, "Drop Files");
+    EXPECT_EQ(rec.name, "/tmp/a.txt  /tmp/b c.txt  ");
+    const QByteArray content = readClipBlob(store, rec.rowId);
+    EXPECT_EQ(content, "/tmp/a.txt\r\n/tmp/b c.txt\r\n");
+    EXPECT_EQ(rec.size, content.size());
+
+    prefs.ignoreHdrops = true;
+    desktop.setExternalClipboard({{"text/uri-list", "file:///tmp/other\r\n"}});
+    EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureFixture, UriListBesideTextIsAFileListOnlyForLocalFiles)
+{
+    desktop.setExternalClipboard({{"text/uri-list", "file:///srv/x\r\n"}, {"text/plain", "/srv/x"}});
+    desktop.setExternalClipboard({{"text/uri-list", "https://example.org/\r\n"}, {"text/plain", "a link"}});
+    const auto list = clips();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(1).type, "Drop Files");
+    EXPECT_EQ(list.at(0).type, "Text");
+}
+
+TEST_F(CaptureFixture, SameTextTwiceOneClipSamePictureTwiceTwo)
+{
+    copyText("twice");
+    copyText("twice");
+    EXPECT_EQ(clipCount(), 1);
+    const QByteArray png = pngBytes(10, 10);
+    desktop.setExternalClipboard({{"image/png", png}});
+    desktop.setExternalClipboard({{"image/png", png}});
+    EXPECT_EQ(clipCount(), 3);
+}
+
+TEST_F(CaptureFixture, CaptureOffStoresNothingAndIsSaved)
+{
+    QSignalSpy handled(cycle.get(), &CaptureCycle::clipboardChangeHandled);
+    cycle->setCaptureOn(false);
+    EXPECT_EQ(readSetting(store, "CaptureOff"), "1");
+    copyText("not stored");
+    EXPECT_EQ(clipCount(), 0);
+    // routing still hears of the change, with no window
+    ASSERT_EQ(handled.count(), 1);
+    EXPECT_EQ(handled.first().first().toString(), "");
+
+    cycle->setCaptureOn(true);
+    EXPECT_EQ(readSetting(store, "CaptureOff"), "0");
+    copyText("stored");
+    EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureFixture, OwnWriteNotCapturedAndFlagCleared)
+{
+    session.ownClipboardWrite = true;
+    desktop.setClipboard(textOffer("our own paste"));
+    EXPECT_EQ(clipCount(), 0);
+    EXPECT_FALSE(session.ownClipboardWrite);
+
+    // Flag raised, then another program's change: skipped once, then cleared.
+    session.ownClipboardWrite = true;
+    copyText("first after flag");
+    EXPECT_EQ(clipCount(), 0);
+    EXPECT_FALSE(session.ownClipboardWrite);
+    copyText("second after flag");
+    EXPECT_EQ(clipCount(), 1);
+
+    // Our write without the flag is still ours.
+    desktop.setClipboard(textOffer("written without the flag"));
+    EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureFixture, CopiesInsideOurMainWindow)
+{
+    desktop.focusWindow(mainWindow);
+    copyText("inside");
+    EXPECT_EQ(clipCount(), 0);
+
+    session.captureFromOwnWindow = true; // screen capture
+    desktop.setExternalClipboard({{"image/png", pngBytes(4, 4)}});
+    EXPECT_EQ(clipCount(), 1);
+    EXPECT_FALSE(session.captureFromOwnWindow);
+
+    bool webShowing = true;
+    cycle->setWebViewHooks([&] { return webShowing; }, [] { return QStringLiteral("https://web.tab/page"); });
+    copyText("from the web tab");
+    ASSERT_EQ(clipCount(), 2);
+    EXPECT_EQ(clips().first().url, "https://web.tab/page");
+    EXPECT_EQ(clips().first().window, "Cuttlebox");
+
+    webShowing = false;
+    copyText("not from the web tab");
+    EXPECT_EQ(clipCount(), 2);
+}
+
+TEST_F(CaptureFixture, SecretHintStoresNothingAndIsNotRouted)
+{
+    QSignalSpy handled(cycle.get(), &CaptureCycle::clipboardChangeHandled);
+    desktop.setExternalClipboard({{"UTF8_STRING", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}});
+    EXPECT_EQ(clipCount(), 0);
+    EXPECT_EQ(handled.count(), 0);
+    EXPECT_NE(session.lastClipboardText, "hunter2");
+    const QByteArray db = [&] { QFile f(store.path()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_FALSE(db.contains("hunter2"));
+
+    copyText("ordinary");
+    EXPECT_EQ(clipCount(), 1);
+    EXPECT_EQ(handled.count(), 1);
+
+    // Another hint value is no secret.
+    desktop.setExternalClipboard({{"UTF8_STRING", "public"}, {"x-kde-passwordManagerHint", "other"}});
+    EXPECT_EQ(clipCount(), 2);
+}
+
+TEST_F(CaptureFixture, HtmlWithSourceAddress)
+{
+    const QString url = QStringLiteral("https://example.org/article");
+    const QByteArray mozUrl(reinterpret_cast<const char*>(url.utf16()), url.size() * 2);
+    desktop.setExternalClipboard({{"text/html", "<p>Some <b>article</b> text</p>"},
+                                  {"text/x-moz-url-priv", mozUrl},
+                                  {"UTF8_STRING", "Some article text"}});
+    ASSERT_EQ(clipCount(), 1);
+    ClipRecord rec = clips().first();
+    EXPECT_EQ(rec.url, url);
+    EXPECT_EQ(rec.notes, "<p>Some <b>article</b> text</p>");
+
+    desktop.setExternalClipboard({{"text/html", "<i>x</i>"}, {"chromium/x-source-url", "https://chromium.example/"},
+                                  {"text/plain", "chromium copy"}});
+    rec = clips().first();
+    EXPECT_EQ(rec.url, "https://chromium.example/");
+    EXPECT_EQ(rec.notes, "<i>x</i>");
+
+    QByteArray header = "Version:0.9\r\nStartHTML:0000000075\r\nSourceURL:https://header.example/\r\n";
+    header = header.leftJustified(75, ' ');
+    desktop.setExternalClipboard({{"HTML Format", header + "<u>h</u>"}, {"UTF8_STRING", "header copy"}});
+    rec = clips().first();
+    EXPECT_EQ(rec.url, "https://header.example/");
+    EXPECT_EQ(rec.notes, "<u>h</u>");
+}
+
+TEST_F(CaptureFixture, SizeLimitsAtAndOverTheLimit)
+{
+    // Measure the stored size of a text, then set the limit to exactly it.
+    copyText("measure me");
+    const qint64 size = clips().first().size;
+    prefs.ignoreText = true;
+    prefs.textSize = size;
+    copyText("measure mf"); // same stored length
+    EXPECT_EQ(clipCount(), 2);
+    EXPECT_EQ(clips().first().size, size);
+    copyText("measure mgh"); // one byte more
+    EXPECT_EQ(clipCount(), 2);
+    EXPECT_EQ(sounds.size(), 0);
+
+    desktop.setExternalClipboard({{"image/png", pngBytes(10, 10)}});
+    const qint64 imageSize = clips().first().size;
+    prefs.ignoreImage = true;
+    prefs.imageSize = imageSize;
+    desktop.setExternalClipboard({{"image/png", pngBytes(10, 10, Qt::green)}});
+    EXPECT_EQ(clipCount(), 4);
+    desktop.setExternalClipboard({{"image/png", pngBytes(10, 11)}});
+    EXPECT_EQ(clipCount(), 4);
+}
+
+TEST_F(CaptureFixture, CaptureSoundWhenSwitchedOn)
+{
+    copyText("quiet");
+    EXPECT_TRUE(sounds.isEmpty());
+    prefs.playWav = true;
+    prefs.wavFile = QStringLiteral("/sounds/clip.wav");
+    copyText("loud");
+    EXPECT_EQ(sounds, QStringList({"/sounds/clip.wav"}));
+}
+
+TEST_F(CaptureFixture, DatabaseErrorShowsTheEngineMessageAndLosesNothing)
+{
+    copyText("kept");
+    store.exec("CREATE TRIGGER failing BEFORE INSERT ON CLIPDATA BEGIN SELECT RAISE(ABORT, 'disk is on fire'); END");
+    copyText("refused");
+    EXPECT_EQ(clipCount(), 1);
+    EXPECT_EQ(store.scalar("SELECT COUNT(*) FROM BLOBS").toLongLong(), 1);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.first().icon, MsgIcon::Error);
+    EXPECT_TRUE(prompter.lastText().contains("disk is on fire")) << prompter.lastText().toStdString();
+    EXPECT_FALSE(session.ownClipboardWrite);
+    EXPECT_TRUE(tracker->isActive());
+
+    store.exec("DROP TRIGGER failing");
+    copyText("refused"); // the same text again is not a repeat: it was never stored
+    EXPECT_EQ(clipCount(), 2);
+    copyText("next");
+    EXPECT_EQ(clipCount(), 3);
+}
+
+TEST_F(CaptureFixture, ChangeDuringACycleIsHandledAfterIt)
+{
+    int depth = 0, maxDepth = 0;
+    QObject::connect(cycle.get(), &CaptureCycle::clipCaptured, cycle.get(), [&](qint64) {
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (clipCount() == 1)
+            copyText("second, set while the first is stored");
+        --depth;
+    });
+    copyText("first");
+    EXPECT_EQ(clipCount(), 2);
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_EQ(clips().first().name, "second, set while the first is stored");
+}
+
+TEST_F(CaptureFixture, BurstWhileBusyLeavesOneClipPerHeldChange)
+{
+    // Two changes arrive during one cycle: the later one is what the
+    // clipboard holds afterwards, and it is captured once.
+    QObject::connect(cycle.get(), &CaptureCycle::clipCaptured, cycle.get(), [&](qint64) {
+        if (clipCount() == 1) {
+            copyText("gone before it could be read");
+            copyText("held");
+        }
+    });
+    copyText("start");
+    const auto list = clips();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.first().name, "held");
+    EXPECT_EQ(cycle->cyclesRun(), 2u);
+}
+
+TEST_F(CaptureFixture, UnresponsiveOwnerIsSkipped)
+{
+    desktop.setExternalClipboard(textOffer("x"));
+    desktop.setClipboardOwnerUnresponsive(true);
+    emit desktop.clipboardChanged(desktop.clipboardSequence() + 1);
+    EXPECT_EQ(clipCount(), 1);
+    EXPECT_TRUE(tracker->isActive());
+}
+
+TEST_F(CaptureFixture, RepeatedNoticeForTheSameChangeIsDropped)
+{
+    copyText("once");
+    emit desktop.clipboardChanged(desktop.clipboardSequence());
+    EXPECT_EQ(cycle->cyclesRun(), 1u);
+}
+
+TEST_F(CaptureFixture, UntrustedInputStaysBounded)
+{
+    struct Case { const char* what; ClipboardFormats offer; qint64 clips; };
+    QByteArray many;
+    for (int i = 0; i < 10000; ++i)
+        many += "file:///no/such/folder/file-" + QByteArray::number(i) + ".txt\r\n";
+    const Case cases[] = {
+        {"invalid UTF-8", {{"UTF8_STRING", "ok \xFF\xFE\xC3 end"}}, 1},
+        {"NUL bytes", {{"UTF8_STRING", QByteArray("a\0b\0c", 5)}}, 1},
+        {"malformed RTF with text", {{"text/rtf", "{\\rtf1 {{{{{{{{\\'zz\\u-99999999999"}, {"UTF8_STRING", "rtf?"}}, 1},
+        {"10,000 paths", {{"text/uri-list", many}}, 1},
+        {"100 MB text", {{"UTF8_STRING", QByteArray(100 * 1024 * 1024, 'x')}}, 0},
+    };
+    for (const Case& c : cases) {
+        const qint64 before = clipCount();
+        desktop.setExternalClipboard(c.offer);
+        EXPECT_EQ(clipCount(), before + c.clips) << c.what;
+    }
+    const auto list = clips();
+    EXPECT_FALSE(list.isEmpty());
+    EXPECT_EQ(list.first().type, "Drop Files");
+    EXPECT_EQ(list.first().name.size(), 200);
+    EXPECT_EQ(plainTextOf(list.at(list.size() - 2).rowId), "abc");
+}

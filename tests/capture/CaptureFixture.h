@@ -1,0 +1,90 @@
+#pragma once
+// A capture cycle on the simulated desktop over a real database file.
+#include "capture/CaptureCycle.h"
+#include "capture/ClipCreator.h"
+#include "capture/SourceWindowTracker.h"
+#include "platform/sim/ScriptedPrompter.h"
+#include "platform/sim/SimDesktop.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/Preferences.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SessionState.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace cbtest {
+
+inline QByteArray pngBytes(int w, int h, QColor color = Qt::red)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return out;
+}
+
+inline cb::ClipboardFormats textOffer(const QString& text)
+{
+    return {{QStringLiteral("UTF8_STRING"), text.toUtf8()}};
+}
+
+class CaptureFixture : public ::testing::Test {
+protected:
+    static constexpr qint64 kDefaultCat = 2;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
+        cb::upgradeDatabase(store);
+        session.defaultCategoryId = kDefaultCat;
+        session.currentCategoryId = kDefaultCat;
+        mainWindow = desktop.addWindow(QStringLiteral("Cuttlebox"), QStringLiteral("cuttlebox"));
+        session.mainWindow = mainWindow;
+        editor = desktop.addWindow(QStringLiteral("notes.txt - Editor"), QStringLiteral("editor"),
+                                   QStringLiteral("/usr/bin/editor"));
+        desktop.focusWindow(editor);
+        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
+        tracker = std::make_unique<cb::SourceWindowTracker>(desktop, prefs, session);
+        cycle = std::make_unique<cb::CaptureCycle>(desktop, store, prefs, session, *creator, editCache,
+                                                   imageCache, prompter, tracker.get());
+        cycle->setSoundPlayer([this](const QString& f) { sounds << f; });
+    }
+
+    QList<cb::ClipRecord> clips(qint64 cat = kDefaultCat) const { return cb::clipsInCategory(store, cat); }
+    qint64 clipCount() const
+    {
+        return store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")).toLongLong();
+    }
+    QString plainTextOf(qint64 clipId) const
+    {
+        cb::TextBuffer b;
+        b.loadContent(cb::readClipBlob(store, clipId));
+        return b.plainText();
+    }
+    void copyText(const QString& text) { desktop.setExternalClipboard(textOffer(text)); }
+
+    QTemporaryDir dir;
+    cb::ClipStore store;
+    cb::SimDesktop desktop;
+    cb::Preferences prefs;
+    cb::SessionState session;
+    cb::TextBuffer editCache;
+    cb::PictureBuffer imageCache;
+    cb::ScriptedPrompter prompter;
+    std::unique_ptr<cb::ClipCreator> creator;
+    std::unique_ptr<cb::SourceWindowTracker> tracker;
+    std::unique_ptr<cb::CaptureCycle> cycle;
+    cb::WindowId mainWindow = 0;
+    cb::WindowId editor = 0;
+    QStringList sounds;
+};
+
+} // namespace cbtest

@@ -1,0 +1,95 @@
+// StoreNewClip: insert and append paths, notes and the comments prompt.
+#include "CaptureFixture.h"
+
+#include <QSignalSpy>
+
+using namespace cb;
+using namespace cbtest;
+
+namespace {
+
+StoreRequest textRequest(const QString& name, qint64 cat)
+{
+    StoreRequest r;
+    r.name = name;
+    r.type = QStringLiteral("Text");
+    r.window = QStringLiteral("Win");
+    r.categoryId = cat;
+    return r;
+}
+
+} // namespace
+
+TEST_F(CaptureFixture, AppendModeJoinsTextIntoTheNewestClip)
+{
+    editCache.setRich(true);
+    editCache.setPlainText("x", QFont("Arial", 10));
+    const qint64 first = creator->storeNewClip(textRequest("x", kDefaultCat));
+
+    QSignalSpy stored(creator.get(), &ClipCreator::clipStored);
+    QSignalSpy appended(creator.get(), &ClipCreator::clipAppended);
+    creator->setAppendMode(true);
+    copyText("a");
+    copyText("b");
+    ASSERT_EQ(clipCount(), 1);
+    EXPECT_EQ(plainTextOf(first), "x\na\nb");
+    const ClipRecord rec = *readClip(store, first);
+    EXPECT_EQ(rec.name, "x");
+    EXPECT_EQ(rec.size, readClipBlob(store, first).size());
+    EXPECT_EQ(stored.count(), 0);
+    EXPECT_EQ(appended.count(), 2);
+
+    // Rich text is never appended.
+    desktop.setExternalClipboard({{"text/rtf", "{\\rtf1\\ansi rich\\par}"}, {"UTF8_STRING", "rich"}});
+    EXPECT_EQ(clipCount(), 2);
+}
+
+TEST_F(CaptureFixture, AppendModeIntoAnEmptyCategoryStoresANewClip)
+{
+    creator->setAppendMode(true);
+    copyText("alone");
+    ASSERT_EQ(clipCount(), 1);
+    EXPECT_EQ(clips().first().name, "alone");
+}
+
+TEST_F(CaptureFixture, AppendTargetsTheNewestClipOfTheTargetCategoryOnly)
+{
+    editCache.setRich(true);
+    editCache.setPlainText("other", QFont());
+    const qint64 other = creator->storeNewClip(textRequest("other", 7));
+    editCache.setPlainText("mine", QFont());
+    const qint64 mine = creator->storeNewClip(textRequest("mine", kDefaultCat));
+    creator->setAppendMode(true);
+    copyText("more");
+    EXPECT_EQ(plainTextOf(mine), "mine\nmore");
+    EXPECT_EQ(plainTextOf(other), "other");
+}
+
+TEST_F(CaptureFixture, NotesAndCommentsPrompt)
+{
+    editCache.setRich(true);
+    editCache.setPlainText("body", QFont());
+    StoreRequest r = textRequest("with notes", kDefaultCat);
+    r.notes = "<b>html</b>";
+    const qint64 a = creator->storeNewClip(r);
+    EXPECT_EQ(readClip(store, a)->notes, "<b>html</b>");
+
+    r.promptForComments = true;
+    prompter.inputs.enqueue(QStringLiteral("line one\nline 'two'"));
+    const qint64 b = creator->storeNewClip(r);
+    ASSERT_EQ(prompter.inputPrompts.size(), 1);
+    EXPECT_EQ(prompter.inputPrompts.first(), kCommentsLabel);
+    EXPECT_EQ(readClip(store, b)->notes, "line one\r\nline 'two'\r\n");
+
+    prompter.inputs.enqueue(std::nullopt); // cancelled: the notes stay
+    const qint64 c = creator->storeNewClip(r);
+    EXPECT_EQ(readClip(store, c)->notes, "<b>html</b>");
+}
+
+TEST_F(CaptureFixture, QuotesAndOddTextStoredVerbatim)
+{
+    const QString nasty = QStringLiteral("it's \"quoted\"; DROP TABLE CLIPDATA; --");
+    copyText(nasty);
+    ASSERT_EQ(clipCount(), 1);
+    EXPECT_EQ(clips().first().name, nasty);
+}
