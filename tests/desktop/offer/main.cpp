@@ -1,0 +1,77 @@
+// cb_offer_app TYPE FILE [TYPE FILE ...]
+//   Takes the clipboard offering every TYPE at once with the bytes of its
+//   FILE (xclip offers one type per process), prints "READY" and keeps
+//   serving until another client takes the clipboard or it is killed.
+// cb_offer_app --burst COUNT INTERVAL_MS PREFIX
+//   Sets the texts PREFIX0 … PREFIX<COUNT-1> one after another, each held
+//   INTERVAL_MS, prints "DONE" and keeps serving the last until killed.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+int offer(QApplication& app, const QStringList& args)
+{
+    auto* mime = new QMimeData;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        QFile f(args.at(i + 1));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(i + 1)));
+            return 2;
+        }
+        mime->setData(args.at(i), f.readAll());
+    }
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->setMimeData(mime, QClipboard::Clipboard);
+    QObject::connect(cb, &QClipboard::dataChanged, &app, [&] {
+        if (!cb->ownsClipboard())
+            app.quit();
+    });
+    std::printf("READY\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
+int burst(QApplication& app, int count, int intervalMs, const QString& prefix)
+{
+    QClipboard* cb = QGuiApplication::clipboard();
+    int next = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    auto step = [&] {
+        if (next >= count) {
+            timer.stop();
+            std::printf("DONE %lld\n", static_cast<long long>(clock.elapsed()));
+            std::fflush(stdout);
+            return;
+        }
+        cb->setText(prefix + QString::number(next++), QClipboard::Clipboard);
+    };
+    QObject::connect(&timer, &QTimer::timeout, &app, step);
+    step();
+    timer.start(intervalMs);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 4 && args.first() == QLatin1String("--burst"))
+        return burst(app, args.at(1).toInt(), args.at(2).toInt(), args.at(3));
+    if (args.isEmpty() || args.size() % 2 != 0) {
+        std::fprintf(stderr, "usage: cb_offer_app TYPE FILE [TYPE FILE ...] | --burst COUNT INTERVAL_MS PREFIX\n");
+        return 2;
+    }
+    return offer(app, args);
+}
