@@ -1,0 +1,425 @@
+#include "browse/ClipListModel.h"
+
+#include "browse/BrowseIcons.h"
+#include "store/ClipDate.h"
+#include "store/ClipStore.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QMimeData>
+#include <QTime>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace cb {
+
+namespace {
+
+// The five type names are shared by every row instead of one copy per clip.
+QString internType(const QString& type)
+{
+    static const QString known[] = {QStringLiteral("Text"), QStringLiteral("RTF"),
+                                    QStringLiteral("Bitmap"), QStringLiteral("Metafile"),
+                                    QStringLiteral("Drop Files")};
+    for (const QString& k : known)
+        if (type == k)
+            return k;
+    return type;
+}
+
+// Upper case for ASCII letters only, as the list has always compared.
+QString asciiUpper(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out) {
+        const ushort u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            c = QChar(u - 32);
+    }
+    return out;
+}
+
+constexpr qint64 kUnreadable = std::numeric_limits<qint64>::min();
+
+qint64 naiveKey(const QDate& d, const QTime& t)
+{
+    return d.toJulianDay() * 86400 + t.msecsSinceStartOfDay() / 1000;
+}
+
+// The stored form is "MM/dd/yyyy" and the locale's long time: read the date
+// digits directly and the time as hour, minute, second groups with an
+// optional AM/PM marker. Anything unusual goes the slow, exact way.
+bool quickParse(const QString& s, const QLocale& locale, qint64& key)
+{
+    if (s.size() < 12 || s.at(2) != QLatin1Char('/') || s.at(5) != QLatin1Char('/')
+        || s.at(10) != QLatin1Char(' '))
+        return false;
+    auto digit = [&](int i) { return s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' ? s.at(i).unicode() - '0' : -1; };
+    int v[8];
+    const int pos[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    for (int i = 0; i < 8; ++i)
+        if ((v[i] = digit(pos[i])) < 0)
+            return false;
+    const QDate d(v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7], v[0] * 10 + v[1], v[2] * 10 + v[3]);
+    if (!d.isValid())
+        return false;
+
+    int groups[3] = {-1, -1, -1};
+    int g = 0;
+    int i = 11;
+    const int n = int(s.size());
+    while (i < n && g < 3) {
+        const ushort u = s.at(i).unicode();
+        if (u >= '0' && u <= '9') {
+            int val = 0, len = 0;
+            while (i < n && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' && len < 3) {
+                val = val * 10 + (s.at(i).unicode() - '0');
+                ++i;
+                ++len;
+            }
+            groups[g++] = val;
+        } else if (u > 127) {
+            return false; // other digit systems or scripts: exact parse
+        } else {
+            ++i;
+        }
+    }
+    if (g < 2)
+        return false;
+    int h = groups[0];
+    const int m = groups[1];
+    const int sec = g > 2 ? groups[2] : 0;
+    const QString rest = s.mid(11);
+    const QString pm = locale.pmText();
+    const QString am = locale.amText();
+    if (!pm.isEmpty() && rest.contains(pm, Qt::CaseInsensitive)) {
+        if (h < 12)
+            h += 12;
+    } else if (!am.isEmpty() && rest.contains(am, Qt::CaseInsensitive)) {
+        if (h == 12)
+            h = 0;
+    }
+    const QTime t(h, m, sec);
+    if (!t.isValid())
+        return false;
+    key = naiveKey(d, t);
+    return true;
+}
+
+qint64 exactKey(const QString& s, const QLocale& locale)
+{
+    const QDateTime when = parseClipDate(s, locale);
+    if (!when.isValid())
+        return kUnreadable;
+    return naiveKey(when.date(), when.time());
+}
+
+} // namespace
+
+qint64 ClipListModel::dateOrderKey(const QString& stored)
+{
+    const QLocale locale;
+    qint64 key = 0;
+    if (quickParse(stored, locale, key))
+        return key;
+    return exactKey(stored, locale);
+}
+
+ClipListModel::ClipListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyOnly)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_categoryId = categoryId;
+    m_hotkeyOnly = hotkeyOnly;
+
+    // One query, only the listed columns; content and comments stay on disk.
+    QString sql = QStringLiteral(
+        "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA WHERE CatID=?");
+    QVariantList params{categoryId};
+    if (hotkeyOnly) {
+        sql += QStringLiteral(" AND HotKeyChars<>?");
+        params << QString(QLatin1String(""));
+    }
+    sql += QStringLiteral(" ORDER BY ROWID DESC");
+    if (const QVariant n = store.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?"), {categoryId});
+        n.isValid())
+        m_rows.reserve(size_t(n.toLongLong()));
+    Query q = store.query(sql, params);
+    while (q.next()) {
+        ClipListRow r;
+        r.id = q.int64(0);
+        r.name = q.text(1);
+        r.size = q.int64(2);
+        r.date = q.text(3);
+        r.window = q.text(4);
+        r.type = internType(q.text(5));
+        r.url = q.text(6);
+        r.hotkeyChars = q.text(7);
+        m_rows.push_back(std::move(r));
+    }
+    endResetModel();
+}
+
+void ClipListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    endResetModel();
+}
+
+qint64 ClipListModel::clipIdAt(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].id : 0;
+}
+
+int ClipListModel::rowOfClip(qint64 clipId) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].id == clipId)
+            return int(i);
+    return -1;
+}
+
+void ClipListModel::insertAtTop(const ClipRecord& rec)
+{
+    ClipListRow r;
+    r.id = rec.rowId;
+    r.name = rec.name;
+    r.size = rec.size;
+    r.date = rec.date;
+    r.window = rec.window;
+    r.type = internType(rec.type);
+    r.url = rec.url;
+    r.hotkeyChars = rec.hotkeyChars;
+    beginInsertRows({}, 0, 0);
+    m_rows.insert(m_rows.begin(), std::move(r));
+    endInsertRows();
+}
+
+void ClipListModel::updateClip(const ClipRecord& rec)
+{
+    const int row = rowOfClip(rec.rowId);
+    if (row < 0)
+        return;
+    ClipListRow& r = m_rows[size_t(row)];
+    r.name = rec.name;
+    r.size = rec.size;
+    r.date = rec.date;
+    r.window = rec.window;
+    r.type = internType(rec.type);
+    r.url = rec.url;
+    r.hotkeyChars = rec.hotkeyChars;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void ClipListModel::removeRowsAt(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the bottom, one contiguous run at a time.
+    int i = int(rows.size()) - 1;
+    while (i >= 0) {
+        const int last = rows[size_t(i)];
+        int first = last;
+        while (i > 0 && rows[size_t(i - 1)] == first - 1) {
+            --first;
+            --i;
+        }
+        --i;
+        if (first < 0 || last >= int(m_rows.size()))
+            continue;
+        beginRemoveRows({}, first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+    }
+}
+
+void ClipListModel::sortByKey(int key, bool descending)
+{
+    const size_t n = m_rows.size();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+
+    auto sortWith = [&](auto less) {
+        if (descending)
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+        else
+            std::stable_sort(order.begin(), order.end(), less);
+    };
+
+    if (key == 1) {
+        sortWith([&](int a, int b) { return m_rows[size_t(a)].size < m_rows[size_t(b)].size; });
+    } else if (key == 2) {
+        std::vector<qint64> keys(n);
+        const QLocale locale;
+        // The quick reading must agree with the exact one; check a sample.
+        bool quickOk = true;
+        for (size_t i = 0, checked = 0; i < n && checked < 16; ++i) {
+            qint64 k = 0;
+            if (quickParse(m_rows[i].date, locale, k)) {
+                ++checked;
+                if (k != exactKey(m_rows[i].date, locale))
+                    quickOk = false;
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            qint64 k = 0;
+            keys[i] = quickOk && quickParse(m_rows[i].date, locale, k) ? k : exactKey(m_rows[i].date, locale);
+        }
+        sortWith([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    } else {
+        std::vector<QString> keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            const ClipListRow& r = m_rows[i];
+            switch (key) {
+            case 0: keys[i] = asciiUpper(r.name); break;
+            case 3: keys[i] = asciiUpper(r.window); break;
+            case 4: keys[i] = asciiUpper(r.type); break;
+            case 5: keys[i] = asciiUpper(r.url); break;
+            default: keys[i] = asciiUpper(hotkeyText(r.hotkeyChars)); break;
+            }
+        }
+        sortWith([&](int a, int b) {
+            return QStringView(keys[size_t(a)]).compare(QStringView(keys[size_t(b)]), Qt::CaseSensitive) < 0;
+        });
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(n);
+    for (size_t i = 0; i < n; ++i)
+        newRowOf[size_t(order[i])] = int(i);
+    std::vector<ClipListRow> sorted;
+    sorted.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        sorted.push_back(std::move(m_rows[size_t(order[i])]));
+    m_rows.swap(sorted);
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& idx : from)
+        to.append(idx.isValid() && idx.row() < int(n) ? index(newRowOf[size_t(idx.row())], idx.column())
+                                                       : QModelIndex());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ClipListModel::setLinkStyle(const QColor& color, bool enabled)
+{
+    m_linkColor = color;
+    m_linksEnabled = enabled;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                         {Qt::ForegroundRole, IsLinkRole});
+}
+
+void ClipListModel::setHotkeyFormatter(std::function<QString(const QString&)> f)
+{
+    m_hotkeyFormatter = std::move(f);
+}
+
+QString ClipListModel::hotkeyText(const QString& chars) const
+{
+    if (chars.isEmpty())
+        return QString();
+    return m_hotkeyFormatter ? m_hotkeyFormatter(chars) : chars;
+}
+
+bool ClipListModel::looksLikeLink(const QString& text)
+{
+    return text.contains(QLatin1String("://")) || text.contains(QLatin1String("mailto:"));
+}
+
+int ClipListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ClipListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString ClipListModel::cellText(const ClipListRow& r, int column) const
+{
+    switch (column) {
+    case NameCol: {
+        // One line per row, whatever the name holds.
+        QString s = r.name.left(1000);
+        for (QChar& c : s)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+                c = QLatin1Char(' ');
+        return s;
+    }
+    case SizeCol: return QString::number(r.size);
+    case DateCol: return clipDateDisplay(r.date);
+    case WindowCol: return r.window.left(1000);
+    case TypeCol: return r.type;
+    case UrlCol: return r.url.left(2000);
+    case HotkeyCol: return hotkeyText(r.hotkeyChars);
+    case IdCol: return QString::number(r.id);
+    default: return QString();
+    }
+}
+
+QVariant ClipListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const ClipListRow& r = m_rows[size_t(index.row())];
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(r, col);
+    case Qt::DecorationRole:
+        if (col == NameCol)
+            return clipIcon(clipIconKind(r.type, r.url));
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col == SizeCol)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::ForegroundRole:
+    case IsLinkRole: {
+        const bool link = m_linksEnabled && col != IdCol && col != DateCol && col != SizeCol
+            && looksLikeLink(col == NameCol ? r.name : col == WindowCol ? r.window
+                                 : col == UrlCol ? r.url : QString());
+        if (role == IsLinkRole)
+            return link;
+        return link ? QVariant(m_linkColor) : QVariant();
+    }
+    case Qt::ToolTipRole:
+        if (col == NameCol && r.name.size() > 60)
+            return r.name.left(500);
+        return {};
+    case ClipIdRole:
+        return r.id;
+    default:
+        return {};
+    }
+}
+
+QVariant ClipListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* titles[] = {"Name", "Size", "Date", "Window", "Type", "URL", "Hotkey", ""};
+    if (section >= 0 && section < ColumnCount)
+        return QString::fromLatin1(titles[section]);
+    return {};
+}
+
+Qt::ItemFlags ClipListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+} // namespace cb
