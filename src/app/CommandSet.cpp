@@ -1,0 +1,197 @@
+#include "app/CommandSet.h"
+
+#include "app/CommandTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace cb {
+
+namespace {
+
+QIcon toolbarIcon(const char* themeName, const QString& command)
+{
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (!icon.isNull())
+        return icon;
+    // Without an icon theme the style's own pictures stand in.
+    static const QHash<QString, QStyle::StandardPixmap> fallback = {
+        {QStringLiteral("mnuNew"), QStyle::SP_FileIcon},
+        {QStringLiteral("mnuCategory"), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("mnuSave"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("SaveAs1"), QStyle::SP_DriveFDIcon},
+        {QStringLiteral("mnuCopy"), QStyle::SP_FileLinkIcon},
+        {QStringLiteral("mnuDelClip"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("mnuProp"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("mnuClipFont"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("mnuReformat"), QStyle::SP_BrowserReload},
+        {QStringLiteral("mnuSpellCheck"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("Print1"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("mnuSMTP"), QStyle::SP_ArrowForward},
+        {QStringLiteral("mnuLaunchURL"), QStyle::SP_DriveNetIcon},
+        {QStringLiteral("Find1"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("Filters1"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("WindowRouting1"), QStyle::SP_ArrowRight},
+        {QStringLiteral("mnuEmptyTrash"), QStyle::SP_TrashIcon},
+        {QStringLiteral("mnuFullPane"), QStyle::SP_TitleBarMaxButton},
+        {QStringLiteral("HelpContents1"), QStyle::SP_DialogHelpButton},
+    };
+    return QApplication::style()->standardIcon(fallback.value(command, QStyle::SP_FileIcon));
+}
+
+} // namespace
+
+CommandSet::CommandSet(QObject* parent) : QObject(parent) {}
+
+QAction* CommandSet::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
+
+QMenu* CommandSet::menu(const QString& name) const
+{
+    return m_menus.value(name);
+}
+
+QAction* CommandSet::placeholder(const CommandSpec& spec)
+{
+    const QString name = QString::fromLatin1(spec.name);
+    if (QAction* existing = m_actions.value(name))
+        return existing;
+    auto* a = new QAction(QString::fromUtf8(spec.caption), this);
+    a->setObjectName(name);
+    a->setStatusTip(QString::fromUtf8(spec.hint));
+    if (*spec.shortcut)
+        a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
+    a->setCheckable(spec.checkable);
+    a->setVisible(!spec.hidden);
+    a->setEnabled(spec.builtHere);
+    m_actions.insert(name, a);
+    return a;
+}
+
+void CommandSet::track(QWidget* container)
+{
+    m_containers.append(container);
+}
+
+void CommandSet::buildMenuBar(QMenuBar* bar)
+{
+    for (const MenuSpec& m : mainMenuTable()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        menu->setToolTipsVisible(false);
+        m_menus.insert(menu->objectName(), menu);
+        track(menu);
+        QList<QMenu*> stack{menu};
+        for (const CommandSpec& spec : m.items) {
+            switch (spec.kind) {
+            case CommandSpec::Separator: {
+                QAction* s = stack.last()->addSeparator();
+                s->setObjectName(QString::fromLatin1(spec.name));
+                s->setVisible(!spec.hidden);
+                break;
+            }
+            case CommandSpec::SubmenuBegin: {
+                QMenu* sub = stack.last()->addMenu(QString::fromUtf8(spec.caption));
+                sub->setObjectName(QString::fromLatin1(spec.name));
+                // Submenus of later commands open empty-handed until filled.
+                sub->menuAction()->setObjectName(QString::fromLatin1(spec.name));
+                m_menus.insert(sub->objectName(), sub);
+                track(sub);
+                stack.append(sub);
+                break;
+            }
+            case CommandSpec::SubmenuEnd:
+                stack.removeLast();
+                break;
+            case CommandSpec::Command:
+                stack.last()->addAction(placeholder(spec));
+                break;
+            }
+        }
+    }
+}
+
+void CommandSet::buildToolbar(QToolBar* bar)
+{
+    track(bar);
+    for (const ToolbarSpec& t : toolbarTable()) {
+        if (!*t.command) {
+            bar->addSeparator();
+            continue;
+        }
+        const QString name = QString::fromLatin1(t.command);
+        QAction* a = m_actions.value(name);
+        if (!a)
+            continue;
+        if (a->icon().isNull())
+            a->setIcon(toolbarIcon(t.icon, name));
+        bar->addAction(a);
+        m_toolbarHints.insert(name, QString::fromUtf8(t.hint));
+        if (QWidget* w = bar->widgetForAction(a)) {
+            w->setToolTip(shortHint(QString::fromUtf8(t.hint)));
+            w->setStatusTip(QString::fromUtf8(t.hint));
+        }
+    }
+}
+
+QMenu* CommandSet::buildTrayMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("pop1"));
+    m_menus.insert(menu->objectName(), menu);
+    track(menu);
+    for (const CommandSpec& spec : trayMenuTable()) {
+        if (spec.kind == CommandSpec::Separator)
+            menu->addSeparator();
+        else if (spec.kind == CommandSpec::Command)
+            menu->addAction(placeholder(spec));
+    }
+    return menu;
+}
+
+bool CommandSet::placeAction(QAction* a)
+{
+    const QString name = a->objectName();
+    QAction* old = m_actions.value(name);
+    if (!old)
+        return false;
+    if (old == a)
+        return true;
+    if (old->isCheckable() && a->isCheckable())
+        a->setChecked(old->isChecked());
+    if (a->icon().isNull() && !old->icon().isNull())
+        a->setIcon(old->icon());
+    for (const QPointer<QWidget>& c : m_containers) {
+        if (!c)
+            continue;
+        const QList<QAction*> list = c->actions();
+        for (QAction* x : list) {
+            if (x != old)
+                continue;
+            c->insertAction(old, a);
+            c->removeAction(old);
+            if (auto* bar = qobject_cast<QToolBar*>(c.data())) {
+                const QString hint = m_toolbarHints.value(name);
+                if (QWidget* w = bar->widgetForAction(a); w && !hint.isEmpty()) {
+                    w->setToolTip(shortHint(hint));
+                    w->setStatusTip(hint);
+                }
+            }
+        }
+    }
+    m_actions.insert(name, a);
+    if (old->parent() == this)
+        old->deleteLater();
+    return true;
+}
+
+} // namespace cb

@@ -1,0 +1,48 @@
+#pragma once
+// The notification-area icon TrayIcon1 with its menu pop1. When the desktop
+// has no tray host the icon cannot show; the controller keeps checking and
+// shows it as soon as a tray appears.
+#include <QObject>
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace cb {
+
+class TrayController : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayController(QMenu* pop1, QObject* parent = nullptr);
+
+    // Replaces the availability check (tests).
+    void setAvailabilityCheck(std::function<bool()> check);
+    bool trayAvailable() const;
+
+    // The icon should be visible from now on (it shows once a tray exists).
+    void showIcon();
+    void hideIcon();
+    bool iconWanted() const { return m_wanted; }
+    bool iconVisible() const;
+    QSystemTrayIcon* icon() const { return m_icon; }
+
+signals:
+    // A click on the icon (not the menu button).
+    void clicked();
+    // The menu is about to open (the toggle's caption is set here).
+    void menuAboutToShow();
+    // A tray host appeared or went away.
+    void availabilityChanged(bool available);
+
+private:
+    void poll();
+
+    QSystemTrayIcon* m_icon = nullptr;
+    QTimer* m_poll = nullptr;
+    std::function<bool()> m_check;
+    bool m_wanted = false;
+    bool m_lastAvailable = false;
+};
+
+} // namespace cb
