@@ -1,0 +1,87 @@
+#include "viewer/ClipTextView.h"
+
+#include "viewer/WebAddress.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace cb {
+
+ClipTextView::ClipTextView(QWidget* parent) : QTextEdit(parent)
+{
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setTabChangesFocus(false);
+    setAcceptRichText(true);
+}
+
+QString ClipTextView::addressAt(const QPoint& viewportPos) const
+{
+    const QPointF docPos(viewportPos.x() + horizontalScrollBar()->value(),
+                         viewportPos.y() + verticalScrollBar()->value());
+    const QTextCursor cur = cursorForPosition(viewportPos);
+    const QTextBlock block = cur.block();
+    const QTextLayout* layout = block.layout();
+    if (!block.isValid() || !layout)
+        return {};
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QRectF r = line.naturalTextRect().translated(origin);
+        if (docPos.y() < r.top() || docPos.y() >= r.bottom())
+            continue;
+        if (docPos.x() < r.left() || docPos.x() >= r.right())
+            return {}; // beside the text, not on it
+        const int pos = line.xToCursor(docPos.x() - origin.x(), QTextLine::CursorOnCharacter);
+        const QString text = block.text().mid(line.textStart(), line.textLength());
+        const auto span = httpAddressAt(text, pos - line.textStart());
+        return span ? span->text : QString();
+    }
+    return {};
+}
+
+void ClipTextView::setHover(const QString& url)
+{
+    // The base class may set its own shape on every move: apply ours again.
+    const bool changed = url != m_hoverUrl;
+    m_hoverUrl = url;
+    if (!changed && url.isEmpty())
+        return;
+    if (url.isEmpty())
+        viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+    else
+        viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void ClipTextView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton) {
+        setHover({}); // selecting text, not following a link
+        return;
+    }
+    setHover(addressAt(event->position().toPoint()));
+}
+
+void ClipTextView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !m_hoverUrl.isEmpty()) {
+        const QString url = m_hoverUrl;
+        setHover({});
+        emit addressClicked(url);
+        event->accept();
+        return;
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void ClipTextView::leaveEvent(QEvent* event)
+{
+    setHover({});
+    QTextEdit::leaveEvent(event);
+}
+
+} // namespace cb

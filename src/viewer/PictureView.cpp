@@ -1,0 +1,80 @@
+#include "viewer/PictureView.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace cb {
+
+PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    updateScrollBars();
+}
+
+void PictureView::setImage(const QImage& image)
+{
+    m_image = image;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PictureView::setMode(ImageMode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PictureView::updateScrollBars()
+{
+    const bool scroll = m_mode == ImageMode::Scroll;
+    const Qt::ScrollBarPolicy policy = scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+    const QSize pane = viewport()->size();
+    const QSize pic = scroll ? m_image.size() : QSize(0, 0);
+    horizontalScrollBar()->setRange(0, std::max(0, pic.width() - pane.width()));
+    horizontalScrollBar()->setPageStep(pane.width());
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setRange(0, std::max(0, pic.height() - pane.height()));
+    verticalScrollBar()->setPageStep(pane.height());
+    verticalScrollBar()->setSingleStep(20);
+}
+
+QRect PictureView::pictureRect() const
+{
+    QRect r = cb::pictureRect(m_mode, m_image.size(), viewport()->size());
+    if (m_mode == ImageMode::Scroll)
+        r.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    return r;
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    if (m_image.isNull())
+        return;
+    QPainter p(viewport());
+    const QRect r = pictureRect();
+    if (r.size() != m_image.size())
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(r, m_image);
+}
+
+void PictureView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PictureView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+} // namespace cb
