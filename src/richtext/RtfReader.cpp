@@ -217,6 +217,7 @@ public:
     void run();
 
 private:
+    void parse();
     // Input
     void openGroup();
     void closeGroup();
@@ -301,12 +302,18 @@ private:
     int m_pictNibble = -1;
     int m_picw = 0, m_pich = 0, m_picwGoal = 0, m_pichGoal = 0, m_scaleX = 100, m_scaleY = 100;
 
-    bool m_haveFormat = false;
-    CharProps m_formatProps;
-    QTextCharFormat m_format;
+    // Formats made so far; documents use few distinct ones.
+    std::vector<std::pair<CharProps, QTextCharFormat>> m_formats;
 };
 
 void Reader::run()
+{
+    m_cursor.beginEditBlock();
+    parse();
+    m_cursor.endEditBlock();
+}
+
+void Reader::parse()
 {
     // Leading white space or a byte-order mark is not text.
     m_pos = std::max<qsizetype>(0, QByteArrayView(m_data, m_size).indexOf('{'));
@@ -432,9 +439,12 @@ void Reader::literalBytes()
     case Dest::Text:
     case Dest::ListText:
         // Control bytes other than tab are not text in RTF.
-        for (qsizetype k = 0; k < len; ++k) {
-            if (static_cast<unsigned char>(p[k]) >= 0x20 || p[k] == '\t')
-                m_bytes.append(p[k]);
+        for (qsizetype k = 0; k < len;) {
+            qsizetype e = k;
+            while (e < len && (static_cast<unsigned char>(p[e]) >= 0x20 || p[e] == '\t'))
+                ++e;
+            m_bytes.append(p + k, e - k);
+            k = e + 1;
         }
         break;
     case Dest::FontTable:
@@ -1119,8 +1129,10 @@ void Reader::endParagraph()
 
 QTextCharFormat Reader::charFormat(const CharProps& p)
 {
-    if (m_haveFormat && m_formatProps == p)
-        return m_format;
+    for (const auto& [props, format] : m_formats) {
+        if (props == p)
+            return format;
+    }
     QTextCharFormat f;
     if (p.bold)
         f.setFontWeight(QFont::Bold);
@@ -1143,9 +1155,9 @@ QTextCharFormat Reader::charFormat(const CharProps& p)
         f.setForeground(m_colors[p.fg]);
     if (p.bg > 0 && p.bg < static_cast<int>(m_colors.size()) && m_colors[p.bg].isValid())
         f.setBackground(m_colors[p.bg]);
-    m_haveFormat = true;
-    m_formatProps = p;
-    m_format = f;
+    if (m_formats.size() >= 64)
+        m_formats.erase(m_formats.begin());
+    m_formats.emplace_back(p, f);
     return f;
 }
 
@@ -1324,13 +1336,7 @@ void readInto(const QByteArray& bytes, QTextDocument* doc)
 {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    {
-        Reader reader(bytes, doc);
-        QTextCursor batch(doc);
-        batch.beginEditBlock();
-        reader.run();
-        batch.endEditBlock();
-    }
+    Reader(bytes, doc).run();
     doc->setUndoRedoEnabled(undo);
 }
 

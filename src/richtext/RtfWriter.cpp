@@ -12,7 +12,9 @@
 #include <QTextList>
 #include <QUrl>
 
+#include <charconv>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace cb::rtf {
@@ -54,7 +56,9 @@ private:
     int colorIndex(const QBrush& brush);
     void writeBlock(const QTextBlock& block, bool last);
     void writeParagraphProps(const QTextBlock& block);
-    void writeCharProps(const QTextCharFormat& format);
+    void writeCharProps(int formatIndex, const QTextCharFormat& format);
+    CharState wanted(const QTextCharFormat& format);
+    void appendNumber(int value);
     void writeText(const QString& text);
     void writeImage(const QTextImageFormat& format);
     void writeWord(const char* word, int param);
@@ -67,6 +71,7 @@ private:
     QHash<QRgb, int> m_colorIndex;
     int m_symbolFont = -1;
     CharState m_state;
+    std::unordered_map<int, CharState> m_wanted; // by the document's format index
     bool m_needSpace = false;
     QByteArray m_body;
 };
@@ -96,11 +101,18 @@ int Writer::colorIndex(const QBrush& brush)
     return index;
 }
 
+void Writer::appendNumber(int value)
+{
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    m_body.append(buf, res.ptr - buf);
+}
+
 void Writer::writeWord(const char* word, int param)
 {
     m_body += '\\';
     m_body += word;
-    m_body += QByteArray::number(param);
+    appendNumber(param);
     m_needSpace = true;
 }
 
@@ -157,11 +169,11 @@ void Writer::writeBlock(const QTextBlock& block, bool last)
             }
             continue;
         }
-        writeCharProps(format);
+        writeCharProps(frag.charFormatIndex(), format);
         writeText(text);
     }
     if (empty)
-        writeCharProps(block.charFormat());
+        writeCharProps(block.charFormatIndex(), block.charFormat());
     // The last paragraph needs no mark of its own, unless it is an empty one
     // after others (an empty line the user left at the end).
     if (!last || (empty && block.previous().isValid())) {
@@ -252,7 +264,7 @@ void Writer::writeParagraphProps(const QTextBlock& block)
     }
 }
 
-void Writer::writeCharProps(const QTextCharFormat& f)
+CharState Writer::wanted(const QTextCharFormat& f)
 {
     CharState want;
     want.bold = f.fontWeight() > QFont::Medium;
@@ -271,6 +283,15 @@ void Writer::writeCharProps(const QTextCharFormat& f)
     want.halfPoints = std::max(1, static_cast<int>(std::lround(size * 2)));
     want.fg = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
     want.bg = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
+    return want;
+}
+
+void Writer::writeCharProps(int formatIndex, const QTextCharFormat& f)
+{
+    auto cached = m_wanted.find(formatIndex);
+    if (cached == m_wanted.end())
+        cached = m_wanted.emplace(formatIndex, wanted(f)).first;
+    const CharState want = cached->second;
 
     CharState& s = m_state;
     auto toggle = [this](bool wantOn, bool& have, const char* on, const char* off) {
@@ -343,7 +364,7 @@ void Writer::writeText(const QString& text)
             continue;
         }
         m_body += "\\u";
-        m_body += QByteArray::number(static_cast<int>(static_cast<int16_t>(ch)));
+        appendNumber(static_cast<int16_t>(ch));
         m_body += '?';
         m_needSpace = false;
     }
