@@ -30,6 +30,7 @@ enum class Dest : uint8_t {
     Pn,            // old-style paragraph numbering
     ListTable,
     ListOverrides,
+    FieldInst,     // a field's instruction, e.g. HYPERLINK "url"
 };
 
 enum class ListKind : uint8_t { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
@@ -45,6 +46,7 @@ struct CharProps {
     int halfPoints = -1;
     int fg = 0;
     int bg = 0;
+    int link = -1; // index into the reader's link targets
     bool operator==(const CharProps&) const = default;
 };
 
@@ -277,6 +279,11 @@ private:
     // Lists of the document: (\ls or 0, level) → the QTextList being continued.
     std::map<std::pair<int, int>, std::pair<ListKind, QTextList*>> m_lists;
 
+    // Field instruction being read, and the link targets met so far.
+    QString m_fieldInst;
+    QStringList m_links;
+    int linkTarget(const QString& instruction);
+
     // Font table entry being read.
     int m_fontId = -1;
     int m_fontCharsetPage = 0;
@@ -400,6 +407,10 @@ void Reader::closeGroup()
         if (parent.dest != Dest::ListText)
             m_sawListText = true;
         break;
+    case Dest::FieldInst:
+        if (parent.dest != Dest::FieldInst)
+            parent.ch.link = linkTarget(m_fieldInst);
+        break;
     case Dest::Pn:
         if (parent.dest != Dest::Pn) {
             parent.para.pnKind = m_cur.para.pnKind;
@@ -438,6 +449,7 @@ void Reader::literalBytes()
     switch (m_cur.dest) {
     case Dest::Text:
     case Dest::ListText:
+    case Dest::FieldInst:
         // Control bytes other than tab are not text in RTF.
         for (qsizetype k = 0; k < len;) {
             qsizetype e = k;
@@ -542,14 +554,16 @@ void Reader::controlSequence()
         m_pos += 2;
         if (hi < 0 || lo < 0 || (((hi << 4) | lo) < 0x20 && ((hi << 4) | lo) != '\t'))
             return;
-        if (m_cur.dest == Dest::Text || m_cur.dest == Dest::ListText || m_cur.dest == Dest::FontTable)
+        if (m_cur.dest == Dest::Text || m_cur.dest == Dest::ListText || m_cur.dest == Dest::FontTable
+            || m_cur.dest == Dest::FieldInst)
             m_bytes.append(static_cast<char>((hi << 4) | lo));
         return;
     }
     case '\\':
     case '{':
     case '}':
-        if (m_cur.dest == Dest::Text || m_cur.dest == Dest::ListText || m_cur.dest == Dest::FontTable)
+        if (m_cur.dest == Dest::Text || m_cur.dest == Dest::ListText || m_cur.dest == Dest::FontTable
+            || m_cur.dest == Dest::FieldInst)
             m_bytes.append(c);
         return;
     case '~':
@@ -646,8 +660,15 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
         break;
     case Kw::shppict:
         break; // its picture is the one we want
-    case Kw::nonshppict:
     case Kw::fldinst:
+        if (s.dest == Dest::Text) {
+            s.dest = Dest::FieldInst;
+            m_fieldInst.clear();
+        } else {
+            s.dest = Dest::Skip;
+        }
+        break;
+    case Kw::nonshppict:
     case Kw::skipDest:
         s.dest = Dest::Skip;
         break;
@@ -1049,6 +1070,9 @@ void Reader::flushBytes()
         if (m_fontName.size() < 256)
             m_fontName += text.left(256);
         break;
+    case Dest::FieldInst:
+        appendText(text);
+        break;
     default:
         break;
     }
@@ -1059,6 +1083,11 @@ void Reader::appendText(const QString& text)
     if (m_cur.dest == Dest::ListText) {
         if (m_listText.size() < 64)
             m_listText += text.left(64);
+        return;
+    }
+    if (m_cur.dest == Dest::FieldInst) {
+        if (m_fieldInst.size() < 4096)
+            m_fieldInst += text.left(4096);
         return;
     }
     if (m_cur.dest != Dest::Text || m_cur.ch.hidden || text.isEmpty())
@@ -1155,6 +1184,10 @@ QTextCharFormat Reader::charFormat(const CharProps& p)
         f.setForeground(m_colors[p.fg]);
     if (p.bg > 0 && p.bg < static_cast<int>(m_colors.size()) && m_colors[p.bg].isValid())
         f.setBackground(m_colors[p.bg]);
+    if (p.link >= 0 && p.link < m_links.size()) {
+        f.setAnchor(true);
+        f.setAnchorHref(m_links[p.link]);
+    }
     if (m_formats.size() >= 64)
         m_formats.erase(m_formats.begin());
     m_formats.emplace_back(p, f);
@@ -1278,6 +1311,55 @@ void Reader::emitParagraph(const ParaProps& para)
     m_runs.clear();
     m_listText.clear();
     m_sawListText = false;
+}
+
+// The target of a HYPERLINK field: its first argument, quoted or not, with
+// a "\l" bookmark argument appended as a fragment. -1 for other fields.
+int Reader::linkTarget(const QString& instruction)
+{
+    const QString inst = instruction.trimmed();
+    if (!inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return -1;
+    QStringList args;
+    qsizetype i = 9;
+    while (i < inst.size() && args.size() < 4) {
+        while (i < inst.size() && inst[i].isSpace())
+            ++i;
+        if (i >= inst.size())
+            break;
+        QString arg;
+        if (inst[i] == QLatin1Char('"')) {
+            const qsizetype end = inst.indexOf(QLatin1Char('"'), i + 1);
+            arg = inst.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            i = end < 0 ? inst.size() : end + 1;
+        } else {
+            const qsizetype start = i;
+            while (i < inst.size() && !inst[i].isSpace())
+                ++i;
+            arg = inst.mid(start, i - start);
+        }
+        args << arg;
+    }
+    QString target;
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        if (args[k] == QLatin1String("\\l") && k + 1 < args.size()) {
+            target += QLatin1Char('#') + args[k + 1];
+            ++k;
+        } else if (args[k].startsWith(QLatin1Char('\\'))) {
+            ++k; // a switch with its argument (\o tooltip, \t target frame)
+        } else if (target.isEmpty()) {
+            target = args[k];
+        }
+    }
+    if (target.isEmpty())
+        return -1;
+    const qsizetype found = m_links.indexOf(target);
+    if (found >= 0)
+        return static_cast<int>(found);
+    if (m_links.size() >= 10000)
+        return -1;
+    m_links << target;
+    return static_cast<int>(m_links.size() - 1);
 }
 
 void Reader::commitFont()

@@ -169,8 +169,26 @@ void Writer::writeBlock(const QTextBlock& block, bool last)
             }
             continue;
         }
+        const QString href = format.isAnchor() ? format.anchorHref() : QString();
+        if (href.isEmpty()) {
+            writeCharProps(frag.charFormatIndex(), format);
+            writeText(text);
+            continue;
+        }
+        // A link is a HYPERLINK field; its group keeps the formatting local.
+        const CharState outside = m_state;
+        m_body += "{\\field{\\*\\fldinst HYPERLINK \"";
+        m_needSpace = false;
+        QString target = href;
+        target.remove(QLatin1Char('"'));
+        writeText(target);
+        m_body += "\"}{\\fldrslt ";
+        m_needSpace = false;
         writeCharProps(frag.charFormatIndex(), format);
         writeText(text);
+        m_body += "}}";
+        m_needSpace = false;
+        m_state = outside;
     }
     if (empty)
         writeCharProps(block.charFormatIndex(), block.charFormat());
@@ -277,9 +295,15 @@ CharState Writer::wanted(const QTextCharFormat& f)
     const QStringList families = f.fontFamilies().toStringList();
     QString family = families.isEmpty() ? QString() : families.first();
     if (family.isEmpty())
+        family = f.stringProperty(QTextFormat::FontFamily); // set through the older API
+    if (family.isEmpty())
         family = m_doc.defaultFont().family();
     want.font = fontIndex(family);
-    const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : m_defaultSize;
+    qreal size = f.fontPointSize();
+    if (size <= 0 && f.intProperty(QTextFormat::FontPixelSize) > 0)
+        size = f.intProperty(QTextFormat::FontPixelSize) * 0.75; // 96 dpi
+    if (size <= 0)
+        size = m_defaultSize;
     want.halfPoints = std::max(1, static_cast<int>(std::lround(size * 2)));
     want.fg = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
     want.bg = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;

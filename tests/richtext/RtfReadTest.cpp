@@ -94,6 +94,9 @@ const std::vector<FixtureCase>& cases()
              EXPECT_TRUE(formatAt(d, "Caf").fontItalic());
              EXPECT_TRUE(formatAt(d, "link").fontUnderline());
              EXPECT_EQ(fg(d, "link"), "#0000ff");
+             EXPECT_TRUE(formatAt(d, "link").isAnchor());
+             EXPECT_EQ(formatAt(d, "link").anchorHref(), "http://example.com/");
+             EXPECT_FALSE(formatAt(d, "Caf").isAnchor());
          }},
         {"libreoffice_7.rtf",
          {"Green title", QString::fromUtf8("Highlighted x2 H2O € αβ αβ"), "Tab\tafter" + LS + "next"},
@@ -164,7 +167,7 @@ TEST(RtfRead, SyntaxRules)
         {"page and line breaks", R"({\rtf1 a\line b\page c\par d})", {"a" + LS + "b", "c", "d"}},
         {"trailing par adds no empty paragraph", R"({\rtf1 a\par})", {"a"}},
         {"empty paragraph kept", R"({\rtf1 a\par\par b})", {"a", "", "b"}},
-        {"field result kept, instruction skipped",
+        {"field result kept, instruction dropped",
          R"({\rtf1 see {\field{\*\fldinst HYPERLINK "x"}{\fldrslt here}} now})", {"see here now"}},
         {"header, footer and hidden text skipped", R"({\rtf1{\header H}{\footer F}a{\v hidden}b})", {"ab"}},
         {"symbols", R"({\rtf1\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
@@ -183,6 +186,23 @@ TEST(RtfRead, SyntaxRules)
         QTextDocument doc;
         ASSERT_TRUE(cb::rtf::read(QByteArray(c.rtf), &doc));
         EXPECT_EQ(blocks(doc), c.blocks);
+    }
+}
+
+TEST(RtfRead, HyperlinkFields)
+{
+    const std::vector<std::pair<const char*, QString>> table = {
+        {R"({\rtf1{\field{\*\fldinst{HYPERLINK "https://a.example/x?q=1"}}{\fldrslt{\ul\cf1 text}}}})", "https://a.example/x?q=1"},
+        {R"({\rtf1{\field{\*\fldinst HYPERLINK https://b.example/ }{\fldrslt text}}})", "https://b.example/"},
+        {R"({\rtf1{\field{\*\fldinst HYPERLINK "file.doc" \\l "part2" \\o "tip"}{\fldrslt text}}})", "file.doc#part2"},
+        {R"({\rtf1{\field{\*\fldinst PAGE}{\fldrslt text}}})", ""},
+    };
+    for (const auto& [rtf, href] : table) {
+        QTextDocument doc;
+        ASSERT_TRUE(cb::rtf::read(QByteArray(rtf), &doc));
+        EXPECT_EQ(doc.toPlainText(), "text");
+        EXPECT_EQ(formatAt(doc, "text").anchorHref(), href) << rtf;
+        EXPECT_EQ(formatAt(doc, "text").isAnchor(), !href.isEmpty());
     }
 }
 

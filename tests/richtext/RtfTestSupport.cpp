@@ -89,6 +89,8 @@ static QString describeChar(const QTextDocument& doc, const QTextCharFormat& f)
         s += "_";
     s += QStringLiteral(" %1 %2 fg%3 bg%4").arg(family).arg(size).arg(brush(f, QTextFormat::ForegroundBrush),
                                                                      brush(f, QTextFormat::BackgroundBrush));
+    if (f.isAnchor())
+        s += " link " + f.anchorHref();
     if (f.isImageFormat()) {
         const QTextImageFormat img = f.toImageFormat();
         s += QStringLiteral(" img %1x%2").arg(std::lround(img.width())).arg(std::lround(img.height()));

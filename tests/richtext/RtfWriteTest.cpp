@@ -175,7 +175,14 @@ void buildFormatted(QTextDocument* doc)
     c.insertText("number two");
     c.insertBlock(QTextBlockFormat());
     c.setBlockFormat(QTextBlockFormat());
-    c.insertText("end");
+    c.insertText("see ");
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref("https://example.org/a?b=1&c={2}");
+    link.setFontUnderline(true);
+    link.setForeground(QColor("#0000ff"));
+    c.insertText("the site", link);
+    c.insertText(" end", QTextCharFormat());
 }
 
 TEST(RtfWrite, FormattingSurvivesWriteAndRead)
@@ -196,6 +203,8 @@ TEST(RtfWrite, FormattingSurvivesWriteAndRead)
     EXPECT_TRUE(rtf.contains("\\pnlvlblt"));
     EXPECT_TRUE(rtf.contains("{\\pntext 1.\\tab}"));
     EXPECT_TRUE(rtf.contains("\\fcharset2 Symbol;"));
+    EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a?b=1&c=\\{2\\}\"}{\\fldrslt"))
+        << rtf.constData();
     EXPECT_EQ(cb::rtf::write(back), rtf);
 }
 
