@@ -41,7 +41,7 @@ QIcon toolbarIcon(const char* themeName, const QString& command)
         {QStringLiteral("WindowRouting1"), QStyle::SP_ArrowRight},
         {QStringLiteral("mnuEmptyTrash"), QStyle::SP_TrashIcon},
         {QStringLiteral("mnuFullPane"), QStyle::SP_TitleBarMaxButton},
-        {QStringLiteral("HelpContents1"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("HelpContents1"), QStyle::SP_MessageBoxQuestion},
     };
     return QApplication::style()->standardIcon(fallback.value(command, QStyle::SP_FileIcon));
 }

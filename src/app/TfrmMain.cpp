@@ -291,12 +291,17 @@ WindowLayout TfrmMain::currentLayout() const
         l.width = width();
         l.height = height();
     }
-    const QList<int> v = m_splitter1->sizes();
-    const QList<int> h = m_hsplit->sizes();
-    if (!v.isEmpty())
-        l.treeWidth = v.first();
-    if (!h.isEmpty())
-        l.listHeight = h.first();
+    if (m_pendingSplit) {
+        l.treeWidth = m_pendingSplit->first;
+        l.listHeight = m_pendingSplit->second;
+    } else {
+        const QList<int> v = m_splitter1->sizes();
+        const QList<int> h = m_hsplit->sizes();
+        if (!v.isEmpty())
+            l.treeWidth = v.first();
+        if (!h.isEmpty())
+            l.listHeight = h.first();
+    }
     if (m_panes.columnWidth)
         for (int i = 0; i < kLayoutColumns; ++i)
             l.columns[size_t(i)] = m_panes.columnWidth(i);
@@ -307,11 +312,23 @@ void TfrmMain::applyLayout(const WindowLayout& l)
 {
     resize(qMax(l.width, 100), qMax(l.height, 100));
     move(l.left, l.top);
-    m_splitter1->setSizes({qMax(l.treeWidth, 0), qMax(1, l.width - l.treeWidth)});
-    m_hsplit->setSizes({qMax(l.listHeight, 0), qMax(1, l.height - l.listHeight)});
+    // The splitters take sizes only once they have their real geometry.
+    m_pendingSplit = std::make_pair(qMax(l.treeWidth, 0), qMax(l.listHeight, 0));
+    if (isVisible())
+        applyPendingSplit();
     if (m_panes.setColumnWidth)
         for (int i = 0; i < kLayoutColumns; ++i)
             m_panes.setColumnWidth(i, l.columns[size_t(i)]);
+}
+
+void TfrmMain::applyPendingSplit()
+{
+    if (!m_pendingSplit)
+        return;
+    const auto [tree, list] = *m_pendingSplit;
+    m_pendingSplit.reset();
+    m_splitter1->setSizes({tree, qMax(1, m_splitter1->width() - tree - m_splitter1->handleWidth())});
+    m_hsplit->setSizes({list, qMax(1, m_hsplit->height() - list - m_hsplit->handleWidth())});
 }
 
 void TfrmMain::ensureOnScreen()
@@ -519,6 +536,7 @@ void TfrmMain::changeEvent(QEvent* event)
 void TfrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    applyPendingSplit();
     if (!event->spontaneous())
         runHook(m_creation.selectDefaultCategory);
 }

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QSplitter;
@@ -108,6 +110,7 @@ private:
     // Shut-down steps 12-15.
     void formClose();
     void ensureOnScreen();
+    void applyPendingSplit();
 
     AppContext& m_ctx;
     CommandSet* m_commands = nullptr;
@@ -122,6 +125,7 @@ private:
     QSplitter* m_hsplit = nullptr;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
 
+    std::optional<std::pair<int, int>> m_pendingSplit; // tree width, list height
     std::function<bool()> m_modalOpen;
     QString m_helpFile;
     int m_savedDesignLeft = 0;
