@@ -33,6 +33,10 @@ public:
                  QObject* parent = nullptr);
     ~CaptureCycle() override;
 
+    // Change notices always come from the selection-owner listener here; the
+    // legacy viewer chain and its reconnect command do not exist.
+    static constexpr bool kUsesFormatListener = true;
+
     // The capture switch (mnuCapOn / popCapOn). Writes "CaptureOff".
     bool captureOn() const;
     void setCaptureOn(bool on);

@@ -16,6 +16,6 @@ inline constexpr int kImageAllocationMb = 200;
 // Paths of one file list.
 inline constexpr int kMaxFilePaths = 100000;
 // Bytes of HTML kept as a clip's notes.
-inline constexpr qint64 kMaxHtmlBytes = 16ll * 1024 * 1024;
+inline constexpr qint64 kMaxHtmlBytes = 4ll * 1024 * 1024;
 
 } // namespace cb::capturelimits

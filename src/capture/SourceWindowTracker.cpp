@@ -14,6 +14,7 @@ SourceWindowTracker::SourceWindowTracker(Desktop& desktop, const Preferences& pr
 {
     m_timer.setInterval(kWindowWatchIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &SourceWindowTracker::tick);
+    m_timer.start(); // runs from start to close, paused during each capture
 }
 
 bool SourceWindowTracker::isOwnWindow(WindowId window, const WindowInfo* info) const

@@ -1,0 +1,234 @@
+// Capture on the real X server: another program (xclip or our offer helper)
+// takes the clipboard while a window of known title has the focus, and the
+// clip lands in a real database file.
+#include "PlatformX11World.h"
+#include "TestSupport.h"
+
+#include "capture/CaptureCycle.h"
+#include "capture/ClipCreator.h"
+#include "platform/sim/ScriptedPrompter.h"
+#include "store/ClipDate.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/Preferences.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SessionState.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace cbtest {
+namespace {
+
+constexpr qint64 kDefaultCat = 2;
+const QString kTitle = QStringLiteral("Capture Target – Notes");
+
+class CaptureX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world = std::make_unique<X11World>();
+        if (!world->x11.isAvailable())
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(dir.isValid());
+        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
+        cb::upgradeDatabase(store);
+        session.defaultCategoryId = kDefaultCat;
+        target = world->openTarget(kTitle);
+        ASSERT_NE(target, 0u);
+        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
+        cycle = std::make_unique<cb::CaptureCycle>(world->x11, store, prefs, session, *creator, editCache,
+                                                   imageCache, prompter);
+        cycle->setSoundPlayer({});
+    }
+
+    void TearDown() override
+    {
+        cycle.reset();
+        for (QProcess* p : std::as_const(offers)) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill(); // by its own PID
+                p->waitForFinished(2000);
+            }
+            delete p;
+        }
+        offers.clear();
+    }
+
+    qint64 clipCount() const { return store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")).toLongLong(); }
+    QList<cb::ClipRecord> clips() const { return cb::clipsInCategory(store, kDefaultCat); }
+
+    // Runs fn, then waits for the capture cycle it causes to finish.
+    bool changeAndWait(const std::function<bool()>& fn)
+    {
+        const quint64 before = cycle->cyclesRun();
+        if (!fn())
+            return false;
+        return waitFor([&] { return cycle->cyclesRun() > before && !cycle->isRunning(); }, 8000);
+    }
+    bool xclip(const QString& type, const QByteArray& data)
+    {
+        return changeAndWait([&] { return world->offerExternally(type, data); });
+    }
+    // Several targets at once, from our helper program.
+    bool offer(const QList<QPair<QString, QByteArray>>& formats)
+    {
+        return changeAndWait([&] {
+            QStringList args;
+            for (const auto& f : formats) {
+                const QString file = dir.filePath(QStringLiteral("offer%1").arg(++files));
+                QFile out(file);
+                if (!out.open(QIODevice::WriteOnly))
+                    return false;
+                out.write(f.second);
+                out.close();
+                args << f.first << file;
+            }
+            auto* p = new QProcess;
+            offers.append(p);
+            p->start(QStringLiteral(CB_OFFER_APP), args);
+            QByteArray said;
+            return waitFor([&] {
+                said += p->readAllStandardOutput();
+                return said.contains("READY") || p->state() == QProcess::NotRunning;
+            }) && said.contains("READY");
+        });
+    }
+
+    std::unique_ptr<X11World> world;
+    QTemporaryDir dir;
+    cb::ClipStore store;
+    cb::Preferences prefs;
+    cb::SessionState session;
+    cb::TextBuffer editCache;
+    cb::PictureBuffer imageCache;
+    cb::ScriptedPrompter prompter;
+    std::unique_ptr<cb::ClipCreator> creator;
+    std::unique_ptr<cb::CaptureCycle> cycle;
+    cb::WindowId target = 0;
+    QList<QProcess*> offers;
+    int files = 0;
+};
+
+QByteArray png(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return out;
+}
+
+TEST_F(CaptureX11, TextFromXclipBecomesOneTextClip)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "Grüße from xclip"));
+    const auto list = clips();
+    ASSERT_EQ(list.size(), 1);
+    const cb::ClipRecord& c = list.first();
+    EXPECT_EQ(c.type, "Text");
+    EXPECT_EQ(c.catId, kDefaultCat);
+    EXPECT_EQ(c.name, QString::fromUtf8("Grüße from xclip"));
+    EXPECT_EQ(c.window, kTitle);
+    EXPECT_EQ(c.size, cb::readClipBlob(store, c.rowId).size());
+    const QDateTime when = cb::parseClipDate(c.date);
+    ASSERT_TRUE(when.isValid()) << c.date.toStdString();
+    EXPECT_GE(when, before);
+    EXPECT_LE(when, QDateTime::currentDateTime().addSecs(2));
+}
+
+TEST_F(CaptureX11, SameTextTwiceGivesOneClip)
+{
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "twice"));
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "twice"));
+    EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureX11, RichTextWithPlainTextBecomesOneRtfClip)
+{
+    ASSERT_TRUE(offer({{"text/rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Some {\\b bold} text\\par}"},
+                       {"text/plain", "Some bold text"}}));
+    const auto list = clips();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().type, "RTF");
+    EXPECT_EQ(list.first().name, "Some bold text");
+    EXPECT_TRUE(cb::readClipBlob(store, list.first().rowId).startsWith("{\\rtf"));
+}
+
+TEST_F(CaptureX11, ImageAloneBecomesABitmap)
+{
+    ASSERT_TRUE(xclip(QStringLiteral("image/png"), png(320, 200)));
+    const auto list = clips();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().type, "Bitmap");
+    EXPECT_EQ(list.first().name, "Image 320 x 200");
+    EXPECT_TRUE(cb::readClipBlob(store, list.first().rowId).startsWith("BM"));
+}
+
+TEST_F(CaptureX11, FileListBecomesDropFilesUnlessIgnored)
+{
+    ASSERT_TRUE(xclip(QStringLiteral("text/uri-list"), "file:///tmp/one.txt\r\nfile:///tmp/two%20words.txt\r\n"));
+    ASSERT_EQ(clipCount(), 1);
+    const cb::ClipRecord rec = clips().first();
+    EXPECT_EQ(rec.type, "Drop Files");
+    EXPECT_EQ(cb::readClipBlob(store, rec.rowId), "/tmp/one.txt\r\n/tmp/two words.txt\r\n");
+
+    prefs.ignoreHdrops = true;
+    ASSERT_TRUE(xclip(QStringLiteral("text/uri-list"), "file:///tmp/three.txt\r\n"));
+    EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureX11, CaptureOffStoresNothing)
+{
+    cycle->setCaptureOn(false);
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "while off"));
+    EXPECT_EQ(clipCount(), 0);
+    cycle->setCaptureOn(true);
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "while on"));
+    EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureX11, OwnWriteNotCapturedAndFlagClearAfter)
+{
+    ASSERT_TRUE(changeAndWait([&] {
+        session.ownClipboardWrite = true;
+        return world->x11.setClipboard({{QStringLiteral("text/plain"), "our own"}});
+    }));
+    EXPECT_EQ(clipCount(), 0);
+    EXPECT_FALSE(session.ownClipboardWrite);
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "theirs"));
+    EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureX11, HtmlWithSourceAddressGivesUrlAndNotes)
+{
+    ASSERT_TRUE(offer({{"text/html", "<p>Quoted <i>paragraph</i></p>"},
+                       {"chromium/x-source-url", "https://news.example/story"},
+                       {"text/plain", "Quoted paragraph"}}));
+    ASSERT_EQ(clipCount(), 1);
+    const cb::ClipRecord rec = clips().first();
+    EXPECT_EQ(rec.url, "https://news.example/story");
+    EXPECT_EQ(rec.notes, "<p>Quoted <i>paragraph</i></p>");
+}
+
+TEST_F(CaptureX11, SecretHintStoresNothingNextCopyCaptured)
+{
+    ASSERT_TRUE(offer({{"text/plain", "correct horse battery"}, {"x-kde-passwordManagerHint", "secret"}}));
+    EXPECT_EQ(clipCount(), 0);
+    QFile db(store.path());
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(db.readAll().contains("correct horse"));
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "plain copy"));
+    EXPECT_EQ(clipCount(), 1);
+}
+
+} // namespace
+} // namespace cbtest
