@@ -1,0 +1,139 @@
+// The viewer's web tab on a real X server with Qt WebEngine: clip HTML shown
+// by View as HTML runs no scripts, the start page and the "_history" file,
+// and the address box's "www." shortcut.
+#include "platform/sim/ScriptedPrompter.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/Preferences.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SessionState.h"
+#include "viewer/ClipViewer.h"
+#include "viewer/WebPane.h"
+
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace cb;
+
+namespace {
+
+class ViewerWebTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!WebPane::usable(&why))
+            GTEST_SKIP() << "web view not usable here: " << why.toStdString();
+        store.open(dir.filePath("cuttlebox.db3"));
+        upgradeDatabase(store);
+        viewer = std::make_unique<ClipViewer>(store, session, prefs, prompter);
+        viewer->resize(800, 500);
+        viewer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+        ASSERT_TRUE(viewer->webBrowserAvailable());
+    }
+
+    qint64 addTextClip(const QByteArray& text, const QString& notes = {})
+    {
+        ClipRecord r;
+        r.catId = 2;
+        r.name = "clip";
+        r.size = text.size();
+        r.date = "12/16/2026 10:00:00";
+        r.type = "Text";
+        r.notes = notes;
+        return insertClip(store, r, text);
+    }
+
+    bool loadAndWait(const std::function<void()>& start)
+    {
+        QSignalSpy loaded(viewer->webPane(), &WebPane::pageLoaded);
+        start();
+        return cbtest::waitFor([&] { return !loaded.isEmpty(); }, 20000) && loaded.first().first().toBool();
+    }
+
+    QString why;
+    QTemporaryDir dir;
+    ClipStore store;
+    SessionState session;
+    Preferences prefs;
+    ScriptedPrompter prompter;
+    std::unique_ptr<ClipViewer> viewer;
+};
+
+TEST_F(ViewerWebTest, ViewAsHtmlRunsNoScripts)
+{
+    EXPECT_TRUE(session.webBrowserAvailable);
+    EXPECT_EQ(viewer->tabBar()->count(), 3);
+    const qint64 id = addTextClip("<html><head><title>Original</title>"
+                                  "<script>document.title='Changed';</script></head>"
+                                  "<body><p>clip page</p><img src=\"file:///etc/hostname\"></body></html>");
+    viewer->showClip(id);
+    ASSERT_TRUE(loadAndWait([&] { viewer->viewAsHtml(); }));
+    EXPECT_EQ(viewer->currentTab(), ClipViewer::Tab::WebBrowser);
+    EXPECT_EQ(viewer->webPane()->pageTitle(), "Original");
+    EXPECT_FALSE(viewer->webPane()->javaScriptEnabled());
+    // Text pages never enter the history.
+    EXPECT_FALSE(QFile::exists(dir.filePath("_history")));
+}
+
+TEST_F(ViewerWebTest, WebPagesStillRunScripts)
+{
+    // The control for the test above: the same page from a file runs its script.
+    const QString path = dir.filePath("script.html");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>Original</title><script>document.title='Changed';</script></head></html>");
+    f.close();
+    const qint64 id = addTextClip("<title>x</title>");
+    viewer->showClip(id);
+    ASSERT_TRUE(loadAndWait([&] { viewer->viewAsHtml(); }));
+    ASSERT_TRUE(loadAndWait([&] { viewer->webPane()->navigate(QUrl::fromLocalFile(path)); }));
+    EXPECT_TRUE(cbtest::waitFor([&] { return viewer->webPane()->pageTitle() == "Changed"; }));
+    EXPECT_TRUE(viewer->webPane()->javaScriptEnabled());
+}
+
+TEST_F(ViewerWebTest, CommentsMentioningHtmlAreShownInsteadOfTheClip)
+{
+    const qint64 id = addTextClip("<title>From clip</title>", "<title>from html comments</title>");
+    viewer->showClip(id);
+    ASSERT_TRUE(loadAndWait([&] { viewer->viewAsHtml(); }));
+    EXPECT_EQ(viewer->webPane()->pageTitle(), "from html comments");
+}
+
+TEST_F(ViewerWebTest, StartPageAndHistoryFile)
+{
+    viewer->setDataFolder(dir.path());
+    ASSERT_TRUE(loadAndWait([&] { viewer->showStartPage(); }));
+    EXPECT_TRUE(QFile::exists(dir.filePath("index.html")));
+    EXPECT_EQ(viewer->webPane()->pageTitle(), "Welcome to Cuttlebox");
+    ASSERT_TRUE(loadAndWait([&] { viewer->webPane()->reload(); }));
+
+    QFile f(dir.filePath("_history"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray expected = QUrl::fromLocalFile(dir.filePath("index.html")).toString().toUtf8() + "\n";
+    EXPECT_EQ(f.readAll(), expected); // visited twice, one line
+    QComboBox* box = viewer->webPane()->addressBox();
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_EQ(box->currentText(), QString::fromUtf8(expected.trimmed()));
+}
+
+TEST_F(ViewerWebTest, AddressBoxWwwShortcut)
+{
+    QLineEdit* edit = viewer->webPane()->addressBox()->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, "www.");
+    EXPECT_EQ(edit->text(), "http://www.");
+    EXPECT_EQ(edit->cursorPosition(), 11);
+    QTest::keyClicks(edit, "a");
+    EXPECT_EQ(edit->text(), "http://www.a");
+}
+
+} // namespace
