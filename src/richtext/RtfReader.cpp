@@ -31,6 +31,7 @@ enum class Dest : uint8_t {
     ListTable,
     ListOverrides,
     FieldInst,     // a field's instruction, e.g. HYPERLINK "url"
+    StyleSheet,
 };
 
 enum class ListKind : uint8_t { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
@@ -84,7 +85,7 @@ struct FontInfo {
 enum class Kw : uint16_t {
     // destinations
     fonttbl, colortbl, pict, pntext, listtext, pn, listtable, listoverridetable, shppict, nonshppict,
-    fldinst, skipDest,
+    fldinst, stylesheet, s, cs, sbasedon, skipDest,
     // document
     ansi, mac, pc, pca, ansicpg, deff, uc, u, bin,
     // character
@@ -110,6 +111,7 @@ const std::unordered_map<std::string_view, Kw>& keywords()
             {"pntext", Kw::pntext}, {"listtext", Kw::listtext}, {"pn", Kw::pn},
             {"listtable", Kw::listtable}, {"listoverridetable", Kw::listoverridetable},
             {"shppict", Kw::shppict}, {"nonshppict", Kw::nonshppict}, {"fldinst", Kw::fldinst},
+            {"stylesheet", Kw::stylesheet}, {"s", Kw::s}, {"cs", Kw::cs}, {"sbasedon", Kw::sbasedon},
             {"ansi", Kw::ansi}, {"mac", Kw::mac}, {"pc", Kw::pc}, {"pca", Kw::pca},
             {"ansicpg", Kw::ansicpg}, {"deff", Kw::deff}, {"uc", Kw::uc}, {"u", Kw::u}, {"bin", Kw::bin},
             {"plain", Kw::plain}, {"b", Kw::b}, {"i", Kw::i}, {"ul", Kw::ul}, {"ulnone", Kw::ulnone},
@@ -144,7 +146,7 @@ const std::unordered_map<std::string_view, Kw>& keywords()
             {"picscalex", Kw::picscalex}, {"picscaley", Kw::picscaley},
         };
         // Destinations whose text is not part of the document.
-        for (const char* d : {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer",
+        for (const char* d : {"info", "header", "headerl", "headerr", "headerf", "footer",
                               "footerl", "footerr", "footerf", "footnote", "annotation", "atnid",
                               "atnauthor", "comment", "author", "operator", "title", "subject",
                               "keywords", "doccomm", "company", "category", "template", "objdata",
@@ -279,6 +281,19 @@ private:
     // Lists of the document: (\ls or 0, level) → the QTextList being continued.
     std::map<std::pair<int, int>, std::pair<ListKind, QTextList*>> m_lists;
 
+    // Styles of the stylesheet, paragraph (\s) and character (\cs) ones.
+    struct StyleDef {
+        CharProps ch;
+        ParaProps para;
+    };
+    std::map<int, StyleDef> m_paraStyles;
+    std::map<int, StyleDef> m_charStyles;
+    size_t m_styleSheetDepth = 0;
+    int m_styleId = 0;
+    bool m_styleIsChar = false;
+    void inheritStyle(const StyleDef& base);
+    void applyStyle(const std::map<int, StyleDef>& styles, int id, bool withParagraph);
+
     // Field instruction being read, and the link targets met so far.
     QString m_fieldInst;
     QStringList m_links;
@@ -367,6 +382,13 @@ void Reader::openGroup()
         return;
     }
     m_stack.push_back(m_cur);
+    if (m_cur.dest == Dest::StyleSheet && m_stack.size() == m_styleSheetDepth + 1) {
+        // A style entry: its formatting starts from nothing.
+        m_cur.ch = CharProps{};
+        m_cur.para = ParaProps{};
+        m_styleId = 0;
+        m_styleIsChar = false;
+    }
 }
 
 void Reader::closeGroup()
@@ -395,6 +417,11 @@ void Reader::closeGroup()
         return;
     }
     State& parent = m_stack.back();
+    if (m_cur.dest == Dest::StyleSheet && m_stack.size() == m_styleSheetDepth + 1) {
+        auto& styles = m_styleIsChar ? m_charStyles : m_paraStyles;
+        if (styles.size() < 4096)
+            styles[m_styleId] = StyleDef{m_cur.ch, m_cur.para};
+    }
     switch (m_cur.dest) {
     case Dest::FontTable:
         commitFont();
@@ -666,6 +693,27 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
             m_fieldInst.clear();
         } else {
             s.dest = Dest::Skip;
+        }
+        break;
+    case Kw::stylesheet:
+        s.dest = Dest::StyleSheet;
+        m_styleSheetDepth = m_stack.size();
+        break;
+    case Kw::s:
+    case Kw::cs:
+        if (s.dest == Dest::StyleSheet) {
+            m_styleId = hasParam ? param : 0;
+            m_styleIsChar = kw == Kw::cs;
+        } else if (textLike && hasParam) {
+            applyStyle(kw == Kw::cs ? m_charStyles : m_paraStyles, param, kw == Kw::s);
+        }
+        break;
+    case Kw::sbasedon:
+        if (s.dest == Dest::StyleSheet && hasParam) {
+            const auto& styles = m_styleIsChar ? m_charStyles : m_paraStyles;
+            const auto base = styles.find(param);
+            if (base != styles.end())
+                inheritStyle(base->second);
         }
         break;
     case Kw::nonshppict:
@@ -1311,6 +1359,74 @@ void Reader::emitParagraph(const ParaProps& para)
     m_runs.clear();
     m_listText.clear();
     m_sawListText = false;
+}
+
+// \sbasedon: what the style being read leaves unset comes from its base.
+void Reader::inheritStyle(const StyleDef& base)
+{
+    CharProps& c = m_cur.ch;
+    c.bold = c.bold || base.ch.bold;
+    c.italic = c.italic || base.ch.italic;
+    c.underline = c.underline || base.ch.underline;
+    c.strike = c.strike || base.ch.strike;
+    if (c.vert == 0)
+        c.vert = base.ch.vert;
+    if (c.font < 0)
+        c.font = base.ch.font;
+    if (c.halfPoints < 0)
+        c.halfPoints = base.ch.halfPoints;
+    if (c.fg == 0)
+        c.fg = base.ch.fg;
+    if (c.bg == 0)
+        c.bg = base.ch.bg;
+    ParaProps& p = m_cur.para;
+    if (p.align == 0)
+        p.align = base.para.align;
+    for (auto [mine, theirs] : {std::pair{&p.li, base.para.li}, {&p.ri, base.para.ri}, {&p.fi, base.para.fi},
+                                {&p.sb, base.para.sb}, {&p.sa, base.para.sa}}) {
+        if (*mine == 0)
+            *mine = theirs;
+    }
+    if (p.sl == 0) {
+        p.sl = base.para.sl;
+        p.slMult = base.para.slMult;
+    }
+}
+
+// \sN or \csN in the text: the style's formatting, which explicit control
+// words after it may override.
+void Reader::applyStyle(const std::map<int, StyleDef>& styles, int id, bool withParagraph)
+{
+    const auto it = styles.find(id);
+    if (it == styles.end())
+        return;
+    const StyleDef& st = it->second;
+    CharProps& c = m_cur.ch;
+    c.bold = c.bold || st.ch.bold;
+    c.italic = c.italic || st.ch.italic;
+    c.underline = c.underline || st.ch.underline;
+    c.strike = c.strike || st.ch.strike;
+    if (st.ch.vert != 0)
+        c.vert = st.ch.vert;
+    if (st.ch.font >= 0)
+        c.font = st.ch.font;
+    if (st.ch.halfPoints > 0)
+        c.halfPoints = st.ch.halfPoints;
+    if (st.ch.fg > 0)
+        c.fg = st.ch.fg;
+    if (st.ch.bg > 0)
+        c.bg = st.ch.bg;
+    if (!withParagraph)
+        return;
+    ParaProps& p = m_cur.para;
+    p.align = st.para.align;
+    p.li = st.para.li;
+    p.ri = st.para.ri;
+    p.fi = st.para.fi;
+    p.sb = st.para.sb;
+    p.sa = st.para.sa;
+    p.sl = st.para.sl;
+    p.slMult = st.para.slMult;
 }
 
 // The target of a HYPERLINK field: its first argument, quoted or not, with

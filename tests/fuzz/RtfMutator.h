@@ -20,7 +20,7 @@ inline QByteArray mutate(const QByteArray& input, std::mt19937& rng)
         "\\fcharset128 ", "\\red300", "\\green", ";", "\\line ", "\\tab ", "{\\*\\x ", "\\sl-99999 ",
         "\\li2147483647 ", "\\fi-2147483648 ", "\\pard", "\\plain", "89504e470d0a1a0a", "\\v ", "\\listtext ",
         "\\picscalex0 ", "\\picwgoal99999999 ", "\\page ", "\\\r\n", "\\~", "\\-", "{\\field{\\*\\fldinst x}{\\fldrslt y}}",
-        "\\shppict", "\\nonshppict", "\\ql\\qc\\qr\\qj", "\\super\\sub", std::string_view("\0", 1), "\xff\xfe",
+        "\\shppict", "\\nonshppict", "{\\stylesheet{\\s1\\b\\fs40 H;}}", "\\s1 ", "\\cs5 ", "\\sbasedon1 ", "\\ql\\qc\\qr\\qj", "\\super\\sub", std::string_view("\0", 1), "\xff\xfe",
     };
     QByteArray out = input;
     const int ops = 1 + static_cast<int>(rng() % 8);

@@ -189,6 +189,35 @@ TEST(RtfRead, SyntaxRules)
     }
 }
 
+TEST(RtfRead, StylesheetFormatting)
+{
+    // Word leaves \s0 out of Normal; LibreOffice bases styles on others and
+    // relies on them for font and size after \plain.
+    const char* rtf = R"({\rtf1\deff0{\fonttbl{\f0 Times;}{\f1 Arial;}{\f2 Courier;}}{\colortbl;\red0\green0\blue128;}
+{\stylesheet{\ql\f1\fs24\sa100 Normal;}{\s1\sbasedon0\snext1\qc\b\fs32 Heading;}{\s2\sbasedon0\snext2\sl276\slmult1 Body;}
+{\*\cs5\sbasedon10\ul\cf1 Link;}{\*\ts11\tsrowd\f2 Table;}}
+\pard\plain\s1 Title\par\pard\plain\s2 Body {\cs5 link} text\par\pard\plain\s2\fs20\qr small\par})";
+    QTextDocument doc;
+    ASSERT_TRUE(cb::rtf::read(rtf, &doc));
+    ASSERT_EQ(blocks(doc), QStringList({"Title", "Body link text", "small"}));
+    const QTextCharFormat title = formatAt(doc, "Title");
+    EXPECT_TRUE(title.fontWeight() > QFont::Medium);
+    EXPECT_EQ(title.fontPointSize(), 16.0);
+    EXPECT_EQ(title.fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(blockFormatAt(doc, "Title").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_NEAR(blockFormatAt(doc, "Title").bottomMargin(), 100 / 15.0, 0.01);
+    const QTextCharFormat body = formatAt(doc, "Body");
+    EXPECT_FALSE(body.fontWeight() > QFont::Medium);
+    EXPECT_EQ(body.fontPointSize(), 12.0);
+    EXPECT_EQ(body.fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_NEAR(blockFormatAt(doc, "Body").lineHeight(), 115.0, 0.01);
+    EXPECT_TRUE(formatAt(doc, "link").fontUnderline());
+    EXPECT_EQ(formatAt(doc, "link").foreground().color().name(), "#000080");
+    EXPECT_FALSE(formatAt(doc, " text").fontUnderline());
+    EXPECT_EQ(formatAt(doc, "small").fontPointSize(), 10.0);
+    EXPECT_EQ(blockFormatAt(doc, "small").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
 TEST(RtfRead, HyperlinkFields)
 {
     const std::vector<std::pair<const char*, QString>> table = {
