@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCryptographicHash>
+#include <QHash>
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -297,6 +298,7 @@ private:
     // Field instruction being read, and the link targets met so far.
     QString m_fieldInst;
     QStringList m_links;
+    QHash<QString, int> m_linkIndex;
     int linkTarget(const QString& instruction);
 
     // Font table entry being read.
@@ -315,6 +317,7 @@ private:
         std::vector<int> nfc;
     };
     std::vector<ListDef> m_listDefs;
+    std::map<int, size_t> m_listById; // \listid → index in m_listDefs
     std::map<int, int> m_overrides; // \ls → \listid
     int m_overrideListId = 0;
 
@@ -1036,8 +1039,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
             m_listDefs.back().nfc.back() = param;
         break;
     case Kw::listid:
-        if (s.dest == Dest::ListTable && !m_listDefs.empty() && hasParam)
+        if (s.dest == Dest::ListTable && !m_listDefs.empty() && hasParam) {
             m_listDefs.back().id = param;
+            m_listById[param] = m_listDefs.size() - 1;
+        }
         else if (s.dest == Dest::ListOverrides && hasParam)
             m_overrideListId = param;
         break;
@@ -1259,15 +1264,12 @@ QTextList* Reader::listFor(const ParaProps& para)
         level = para.ilvl + 1;
         bool resolved = false;
         const auto ov = m_overrides.find(para.ls);
-        if (ov != m_overrides.end()) {
-            for (const ListDef& def : m_listDefs) {
-                if (def.id == ov->second) {
-                    if (para.ilvl < static_cast<int>(def.nfc.size())) {
-                        kind = kindFromNfc(def.nfc[para.ilvl]);
-                        resolved = true;
-                    }
-                    break;
-                }
+        const auto def = ov == m_overrides.end() ? m_listById.end() : m_listById.find(ov->second);
+        if (def != m_listById.end()) {
+            const std::vector<int>& nfc = m_listDefs[def->second].nfc;
+            if (para.ilvl < static_cast<int>(nfc.size())) {
+                kind = kindFromNfc(nfc[para.ilvl]);
+                resolved = true;
             }
         }
         if (!resolved)
@@ -1469,12 +1471,13 @@ int Reader::linkTarget(const QString& instruction)
     }
     if (target.isEmpty())
         return -1;
-    const qsizetype found = m_links.indexOf(target);
-    if (found >= 0)
-        return static_cast<int>(found);
-    if (m_links.size() >= 10000)
+    const auto found = m_linkIndex.constFind(target);
+    if (found != m_linkIndex.constEnd())
+        return *found;
+    if (m_links.size() >= 100000)
         return -1;
     m_links << target;
+    m_linkIndex.insert(target, static_cast<int>(m_links.size() - 1));
     return static_cast<int>(m_links.size() - 1);
 }
 

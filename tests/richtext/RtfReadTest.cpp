@@ -180,6 +180,10 @@ TEST(RtfRead, SyntaxRules)
         {"cpg of font", R"({\rtf1{\fonttbl{\f0\cpg1250 A;}}\f0\'8a})", {QString::fromUtf8("Š")}},
         {"mac page", R"({\rtf1\mac \'8e})", {QString::fromUtf8("é")}},
         {"control bytes dropped", "{\\rtf1 a\x01\\'07b}", {"ab"}},
+        {"font table without entry groups", R"({\rtf1{\fonttbl\f0\fswiss Helvetica;\f1\fcharset204 Cyr;}\f1\'c6})", {QString::fromUtf8("Ж")}},
+        {"destination in a rich-edit picture fallback",
+         R"({\rtf1 a{\*\shppict{\pict\emfblip 0102}}{\nonshppict{\pict\wmetafile8 0102}}b})", {"ab"}},
+        {"nested table cells", R"({\rtf1\pard\intbl a\nestcell b\nestcell{\*\nesttableprops\nestrow}\cell\row})", {"a\tb\t"}},
     };
     for (const InlineCase& c : inlineCases) {
         SCOPED_TRACE(c.name);
