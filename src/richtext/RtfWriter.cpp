@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <charconv>
@@ -55,6 +56,9 @@ private:
     int fontIndex(const QString& family);
     int colorIndex(const QBrush& brush);
     void writeBlock(const QTextBlock& block, bool last);
+    bool writeBlockContent(const QTextBlock& block);
+    void writeTable(const QTextTable& table);
+    const QTextTable* outermostTable(const QTextBlock& block) const;
     void writeParagraphProps(const QTextBlock& block);
     void writeCharProps(int formatIndex, const QTextCharFormat& format);
     CharState wanted(const QTextCharFormat& format);
@@ -75,6 +79,16 @@ private:
     bool m_needSpace = false;
     QByteArray m_body;
 };
+
+const QTextTable* Writer::outermostTable(const QTextBlock& block) const
+{
+    const QTextTable* found = nullptr;
+    for (QTextFrame* f = m_doc.frameAt(block.position()); f; f = f->parentFrame()) {
+        if (const auto* t = qobject_cast<const QTextTable*>(f))
+            found = t;
+    }
+    return found;
+}
 
 int Writer::fontIndex(const QString& family)
 {
@@ -121,6 +135,11 @@ QByteArray Writer::run()
     m_body.reserve(m_doc.characterCount() * 2 + 256);
     QTextBlock block = m_doc.begin();
     while (block.isValid()) {
+        if (const QTextTable* table = outermostTable(block)) {
+            writeTable(*table);
+            block = m_doc.findBlock(table->lastPosition() + 1);
+            continue;
+        }
         const QTextBlock next = block.next();
         writeBlock(block, !next.isValid());
         block = next;
@@ -153,6 +172,59 @@ QByteArray Writer::run()
 void Writer::writeBlock(const QTextBlock& block, bool last)
 {
     writeParagraphProps(block);
+    const bool empty = writeBlockContent(block);
+    // The last paragraph needs no mark of its own, unless it is an empty one
+    // after others (an empty line the user left at the end).
+    if (!last || (empty && block.previous().isValid())) {
+        m_body += "\\par\r\n";
+        m_needSpace = false;
+    }
+}
+
+// Rows of \cell-separated paragraphs, in cells of equal width; a cell that
+// continues one from the row above stays empty.
+void Writer::writeTable(const QTextTable& table)
+{
+    const int rows = table.rows();
+    const int columns = std::max(1, table.columns());
+    const int width = std::max(360, 9360 / columns);
+    for (int r = 0; r < rows; ++r) {
+        m_body += "\\trowd\\trgaph108";
+        std::vector<QTextTableCell> cells;
+        for (int c = 0, x = 0; c < columns;) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            const int span = std::max(1, cell.isValid() ? cell.columnSpan() - (c - cell.column()) : 1);
+            x += span * width;
+            writeWord("cellx", x);
+            cells.push_back(cell);
+            c += span;
+        }
+        for (const QTextTableCell& cell : cells) {
+            if (!cell.isValid() || cell.row() != r) {
+                m_body += "\\pard\\intbl\\cell";
+                m_needSpace = true;
+                continue;
+            }
+            const int lastPos = cell.lastPosition();
+            for (QTextBlock b = m_doc.findBlock(cell.firstPosition()); b.isValid() && b.position() <= lastPos;
+                 b = b.next()) {
+                writeParagraphProps(b);
+                m_body += "\\intbl";
+                m_needSpace = true;
+                writeBlockContent(b);
+                const bool lastInCell = !b.next().isValid() || b.next().position() > lastPos;
+                m_body += lastInCell ? "\\cell" : "\\par";
+                m_needSpace = true;
+            }
+        }
+        m_body += "\\row\r\n";
+        m_needSpace = false;
+    }
+}
+
+// Writes the block's text and pictures; true when it has none.
+bool Writer::writeBlockContent(const QTextBlock& block)
+{
     bool empty = true;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
@@ -192,12 +264,7 @@ void Writer::writeBlock(const QTextBlock& block, bool last)
     }
     if (empty)
         writeCharProps(block.charFormatIndex(), block.charFormat());
-    // The last paragraph needs no mark of its own, unless it is an empty one
-    // after others (an empty line the user left at the end).
-    if (!last || (empty && block.previous().isValid())) {
-        m_body += "\\par\r\n";
-        m_needSpace = false;
-    }
+    return empty;
 }
 
 void Writer::writeParagraphProps(const QTextBlock& block)

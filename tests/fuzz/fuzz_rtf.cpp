@@ -85,6 +85,7 @@ int main(int argc, char** argv)
             return 1;
         }
         cb::decodeText(input);
+        cb::decodeCodePage(input.left(512), (cases & 1) ? 932 : 1251);
         ++cases;
     }
     printf("fuzz_rtf: %ld cases in %d s, seed %u\n", cases, seconds, seed);

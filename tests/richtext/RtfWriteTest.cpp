@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -228,6 +229,31 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RtfRoundTrip, testing::ValuesIn(fixtureNames(
                          [](const testing::TestParamInfo<QString>& info) {
                              return info.param.section('.', 0, 0).toStdString();
                          });
+
+TEST(RtfWrite, TablesAsRtfRowsReadAsTabbedText)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText("before");
+    QTextTable* table = c.insertTable(3, 3);
+    const char* texts[3][3] = {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 3; ++col)
+            table->cellAt(r, col).firstCursorPosition().insertText(texts[r][col]);
+    }
+    table->cellAt(1, 1).lastCursorPosition().insertText("\nsecond");
+    table->mergeCells(2, 0, 1, 2); // "g" spans two columns
+    c.movePosition(QTextCursor::End);
+    c.insertText("after");
+    const QByteArray rtf = cb::rtf::write(doc);
+    EXPECT_TRUE(rtf.contains("\\trowd\\trgaph108\\cellx3120\\cellx6240\\cellx9360\\pard\\intbl a\\cell")) << rtf.constData();
+    EXPECT_EQ(rtf.count("\\row"), 3);
+    QTextDocument back;
+    readBack(rtf, &back);
+    const QString ls(QChar::LineSeparator);
+    EXPECT_EQ(blocks(back), QStringList({"before", "a\tb\tc", "d\te" + ls + "second\tf", "g h\ti", "after"}));
+    EXPECT_EQ(cb::rtf::write(doc), rtf);
+}
 
 TEST(RtfPicture, PngAndJpegBecomeImages)
 {
