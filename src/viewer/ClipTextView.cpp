@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 namespace cb {
@@ -41,6 +42,28 @@ QString ClipTextView::addressAt(const QPoint& viewportPos) const
         return span ? span->text : QString();
     }
     return {};
+}
+
+void ClipTextView::markAddresses()
+{
+    // Marks are drawn over the text and never become part of it.
+    constexpr int maxMarks = 5000;
+    QList<ExtraSelection> marks;
+    QTextCharFormat fmt;
+    fmt.setForeground(palette().color(QPalette::Link));
+    fmt.setFontUnderline(true);
+    for (QTextBlock b = document()->begin(); b.isValid() && marks.size() < maxMarks; b = b.next()) {
+        const QString text = b.text();
+        if (!text.contains(QLatin1String("http://")))
+            continue;
+        for (const TextSpan& span : httpAddresses(text)) {
+            QTextCursor c(b);
+            c.setPosition(b.position() + span.start);
+            c.setPosition(b.position() + span.start + span.length, QTextCursor::KeepAnchor);
+            marks.append({c, fmt});
+        }
+    }
+    setExtraSelections(marks);
 }
 
 void ClipTextView::setHover(const QString& url)

@@ -15,6 +15,8 @@ public:
     QString addressAt(const QPoint& viewportPos) const;
     // The address under the pointer since the last mouse move (UrlUnderPointer).
     QString urlUnderPointer() const { return m_hoverUrl; }
+    // Underlines the addresses of the current text in the link colour.
+    void markAddresses();
 
 signals:
     void addressClicked(const QString& address);

@@ -272,6 +272,7 @@ void ClipViewer::reset()
     m_clipId = 0;
     m_picture = false;
     m_text->clear();
+    m_text->markAddresses();
     m_loaded.clear();
     m_pictureView->clear();
     m_comments->clear();
@@ -300,6 +301,7 @@ void ClipViewer::loadText(const QByteArray& content)
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     m_text->moveCursor(QTextCursor::Start);
+    m_text->markAddresses();
     m_text->setUpdatesEnabled(true);
 }
 
@@ -345,6 +347,7 @@ void ClipViewer::showClip(qint64 clipId)
         // previous clip's picture.
         m_pictureView->setImage(ok ? pic.image() : QImage());
         m_text->clear();
+        m_text->markAddresses();
         m_loaded.clear();
     } else {
         m_textClipShown = true;

@@ -7,7 +7,8 @@ namespace cb {
 
 PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setFrameShape(QFrame::NoFrame);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     updateScrollBars();

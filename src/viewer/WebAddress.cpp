@@ -34,24 +34,30 @@ bool isBrowsable(const QUrl& url)
     return s == QLatin1String("http") || s == QLatin1String("https") || s == QLatin1String("ftp");
 }
 
-std::optional<TextSpan> httpAddressAt(const QString& line, int column)
+QList<TextSpan> httpAddresses(const QString& line)
 {
     static const QLatin1String scheme("http://");
+    QList<TextSpan> out;
     qsizetype from = 0;
     while (true) {
         const qsizetype start = line.indexOf(scheme, from);
         if (start < 0)
-            return std::nullopt;
+            return out;
         qsizetype end = line.indexOf(QLatin1Char(' '), start + scheme.size());
         if (end < 0)
             end = line.size();
-        TextSpan span{int(start), int(end - start), line.mid(start, end - start)};
-        if (span.contains(column))
-            return span;
-        if (column < span.start)
-            return std::nullopt;
+        out.append(TextSpan{int(start), int(end - start), line.mid(start, end - start)});
         from = end;
     }
+}
+
+std::optional<TextSpan> httpAddressAt(const QString& line, int column)
+{
+    for (const TextSpan& span : httpAddresses(line)) {
+        if (span.contains(column))
+            return span;
+    }
+    return std::nullopt;
 }
 
 } // namespace cb

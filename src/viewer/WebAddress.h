@@ -1,6 +1,7 @@
 #pragma once
 // Rules for web addresses typed into the address box, found in clip text, or
 // handed to the system's browser. No widgets.
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -32,5 +33,7 @@ struct TextSpan {
 // to, not including, the next space, or to the end of the line. Only the
 // plain http scheme counts as a link in clip text.
 std::optional<TextSpan> httpAddressAt(const QString& line, int column);
+// Every such address of a line, left to right.
+QList<TextSpan> httpAddresses(const QString& line);
 
 } // namespace cb

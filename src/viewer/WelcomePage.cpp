@@ -10,8 +10,8 @@ QString welcomePageHtml()
 {
     return QStringLiteral(
         "<html><head><meta charset=\"utf-8\"><title>Welcome to Cuttlebox</title></head><body>\n"
-        "<h1><font face=\"Arial\" color=\"navy\">Welcome to Cuttlebox</font></h1>\n"
-        "<p><font face=\"Arial\" size=\"2\">Thank you for choosing Cuttlebox, the clipboard history "
+        "<h1><font face=\"Arial, Helvetica, Liberation Sans, DejaVu Sans, sans-serif\" color=\"navy\">Welcome to Cuttlebox</font></h1>\n"
+        "<p><font face=\"Arial, Helvetica, Liberation Sans, DejaVu Sans, sans-serif\" size=\"2\">Thank you for choosing Cuttlebox, the clipboard history "
         "that keeps everything you copy at hand.</font></p>\n"
         "<ul><li><a href=\"https://cuttlebox.example.org/\">Cuttlebox web site</a></li>\n"
         "<li><a href=\"https://veldra.example.org/\">Veldra web site</a></li>\n"

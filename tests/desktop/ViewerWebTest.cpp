@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,10 @@ TEST_F(ViewerWebTest, WebPagesStillRunScripts)
     ASSERT_TRUE(loadAndWait([&] { viewer->webPane()->navigate(QUrl::fromLocalFile(path)); }));
     EXPECT_TRUE(cbtest::waitFor([&] { return viewer->webPane()->pageTitle() == "Changed"; }));
     EXPECT_TRUE(viewer->webPane()->javaScriptEnabled());
+    // Back on the clip's page, scripts are off again.
+    ASSERT_TRUE(loadAndWait([&] { viewer->webPane()->back(); }));
+    EXPECT_FALSE(viewer->webPane()->javaScriptEnabled());
+    EXPECT_EQ(viewer->webPane()->pageTitle(), "x");
 }
 
 TEST_F(ViewerWebTest, CommentsMentioningHtmlAreShownInsteadOfTheClip)
@@ -134,6 +139,23 @@ TEST_F(ViewerWebTest, AddressBoxWwwShortcut)
     EXPECT_EQ(edit->cursorPosition(), 11);
     QTest::keyClicks(edit, "a");
     EXPECT_EQ(edit->text(), "http://www.a");
+}
+
+TEST(ViewerWebOff, SwitchedOffByEnvironmentTheTabIsGone)
+{
+    qputenv("CB_NO_WEBENGINE", "1");
+    QTemporaryDir dir;
+    ClipStore store;
+    store.open(dir.filePath("cuttlebox.db3"));
+    upgradeDatabase(store);
+    SessionState session;
+    session.webBrowserAvailable = true;
+    Preferences prefs;
+    ScriptedPrompter prompter;
+    ClipViewer viewer(store, session, prefs, prompter);
+    qunsetenv("CB_NO_WEBENGINE");
+    EXPECT_FALSE(session.webBrowserAvailable);
+    EXPECT_EQ(viewer.tabBar()->count(), 2);
 }
 
 } // namespace
