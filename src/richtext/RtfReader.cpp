@@ -1,6 +1,7 @@
 #include "richtext/RtfReader.h"
 
 #include "richtext/CodePages.h"
+#include "richtext/RtfKeywords.h"
 
 #include <QColor>
 #include <QCryptographicHash>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace cb::rtf {
@@ -83,87 +83,6 @@ struct FontInfo {
     int codePage = 0; // 0: the document's
 };
 
-enum class Kw : uint16_t {
-    // destinations
-    fonttbl, colortbl, pict, pntext, listtext, pn, listtable, listoverridetable, shppict, nonshppict,
-    fldinst, stylesheet, s, cs, sbasedon, skipDest,
-    // document
-    ansi, mac, pc, pca, ansicpg, deff, uc, u, bin,
-    // character
-    plain, b, i, ul, ulnone, strike, v, f, fs, cf, highlight, cb, chcbpat, super, sub, nosupersub, up, dn,
-    // paragraph
-    pard, ql, qc, qr, qj, li, ri, fi, sb, sa, sl, slmult, intbl, ls, ilvl,
-    pnlvlblt, pnlvlbody, pnlvlcont, pnlvl, pndec, pnlcltr, pnucltr, pnlcrm, pnucrm,
-    // breaks and symbols
-    par, line, tab, page, cell, row, nestcell, nestrow,
-    emdash, endash, bullet, lquote, rquote, ldblquote, rdblquote, emspace, enspace, qmspace, zwj, zwnj,
-    ltrmark, rtlmark,
-    // tables of the header
-    fcharset, cpg, red, green, blue, list, listlevel, levelnfc, listid, listoverride,
-    // pictures
-    pngblip, jpegblip, otherblip, picw, pich, picwgoal, pichgoal, picscalex, picscaley,
-};
-
-const std::unordered_map<std::string_view, Kw>& keywords()
-{
-    static const std::unordered_map<std::string_view, Kw> map = [] {
-        std::unordered_map<std::string_view, Kw> m = {
-            {"fonttbl", Kw::fonttbl}, {"colortbl", Kw::colortbl}, {"pict", Kw::pict},
-            {"pntext", Kw::pntext}, {"listtext", Kw::listtext}, {"pn", Kw::pn},
-            {"listtable", Kw::listtable}, {"listoverridetable", Kw::listoverridetable},
-            {"shppict", Kw::shppict}, {"nonshppict", Kw::nonshppict}, {"fldinst", Kw::fldinst},
-            {"stylesheet", Kw::stylesheet}, {"s", Kw::s}, {"cs", Kw::cs}, {"sbasedon", Kw::sbasedon},
-            {"ansi", Kw::ansi}, {"mac", Kw::mac}, {"pc", Kw::pc}, {"pca", Kw::pca},
-            {"ansicpg", Kw::ansicpg}, {"deff", Kw::deff}, {"uc", Kw::uc}, {"u", Kw::u}, {"bin", Kw::bin},
-            {"plain", Kw::plain}, {"b", Kw::b}, {"i", Kw::i}, {"ul", Kw::ul}, {"ulnone", Kw::ulnone},
-            {"strike", Kw::strike}, {"striked", Kw::strike}, {"v", Kw::v}, {"f", Kw::f}, {"fs", Kw::fs},
-            {"cf", Kw::cf}, {"highlight", Kw::highlight}, {"cb", Kw::cb}, {"chcbpat", Kw::chcbpat},
-            {"super", Kw::super}, {"sub", Kw::sub}, {"nosupersub", Kw::nosupersub}, {"up", Kw::up},
-            {"dn", Kw::dn},
-            {"pard", Kw::pard}, {"ql", Kw::ql}, {"qc", Kw::qc}, {"qr", Kw::qr}, {"qj", Kw::qj},
-            {"qd", Kw::qj}, {"li", Kw::li}, {"lin", Kw::li}, {"ri", Kw::ri}, {"rin", Kw::ri},
-            {"fi", Kw::fi}, {"sb", Kw::sb}, {"sa", Kw::sa}, {"sl", Kw::sl}, {"slmult", Kw::slmult},
-            {"intbl", Kw::intbl}, {"ls", Kw::ls}, {"ilvl", Kw::ilvl},
-            {"pnlvlblt", Kw::pnlvlblt}, {"pnlvlbody", Kw::pnlvlbody}, {"pnlvlcont", Kw::pnlvlcont},
-            {"pnlvl", Kw::pnlvl}, {"pndec", Kw::pndec}, {"pnord", Kw::pndec}, {"pncard", Kw::pndec},
-            {"pnlcltr", Kw::pnlcltr}, {"pnucltr", Kw::pnucltr}, {"pnlcrm", Kw::pnlcrm},
-            {"pnucrm", Kw::pnucrm},
-            {"par", Kw::par}, {"sect", Kw::par}, {"line", Kw::line}, {"tab", Kw::tab},
-            {"page", Kw::page}, {"cell", Kw::cell}, {"row", Kw::row}, {"nestcell", Kw::nestcell},
-            {"nestrow", Kw::nestrow},
-            {"emdash", Kw::emdash}, {"endash", Kw::endash}, {"bullet", Kw::bullet},
-            {"lquote", Kw::lquote}, {"rquote", Kw::rquote}, {"ldblquote", Kw::ldblquote},
-            {"rdblquote", Kw::rdblquote}, {"emspace", Kw::emspace}, {"enspace", Kw::enspace},
-            {"qmspace", Kw::qmspace}, {"zwj", Kw::zwj}, {"zwnj", Kw::zwnj}, {"ltrmark", Kw::ltrmark},
-            {"rtlmark", Kw::rtlmark},
-            {"fcharset", Kw::fcharset}, {"cpg", Kw::cpg}, {"red", Kw::red}, {"green", Kw::green},
-            {"blue", Kw::blue}, {"list", Kw::list}, {"listlevel", Kw::listlevel},
-            {"levelnfc", Kw::levelnfc}, {"levelnfcn", Kw::levelnfc}, {"listid", Kw::listid},
-            {"listoverride", Kw::listoverride},
-            {"pngblip", Kw::pngblip}, {"jpegblip", Kw::jpegblip}, {"emfblip", Kw::otherblip},
-            {"wmetafile", Kw::otherblip}, {"dibitmap", Kw::otherblip}, {"wbitmap", Kw::otherblip},
-            {"macpict", Kw::otherblip}, {"pmmetafile", Kw::otherblip}, {"picw", Kw::picw},
-            {"pich", Kw::pich}, {"picwgoal", Kw::picwgoal}, {"pichgoal", Kw::pichgoal},
-            {"picscalex", Kw::picscalex}, {"picscaley", Kw::picscaley},
-        };
-        // Destinations whose text is not part of the document.
-        for (const char* d : {"info", "header", "headerl", "headerr", "headerf", "footer",
-                              "footerl", "footerr", "footerf", "footnote", "annotation", "atnid",
-                              "atnauthor", "comment", "author", "operator", "title", "subject",
-                              "keywords", "doccomm", "company", "category", "template", "objdata",
-                              "objclass", "objname", "xe", "tc", "txe", "rxe", "bkmkstart", "bkmkend",
-                              "pntxta", "pntxtb", "listname", "leveltext", "levelnumbers", "themedata",
-                              "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "rsidtbl",
-                              "generator", "mmathPr", "revtbl", "userprops", "docvar", "filetbl",
-                              "pgdsctbl", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc",
-                              "aftncn", "pnseclvl", "falt", "panose", "blipuid", "picprop",
-                              "shpinst", "do", "fchars", "lchars", "hl", "private", "passwordhash",
-                              "wgrffmtfilter", "defchp", "defpap", "pgptbl", "protusertbl"})
-            m.emplace(d, Kw::skipDest);
-        return m;
-    }();
-    return map;
-}
 
 bool isLetter(char c)
 {
@@ -615,10 +534,10 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
 {
     const bool ignorable = m_ignorableNext;
     m_ignorableNext = false;
-    const auto& map = keywords();
-    const auto it = map.find(word);
+    Kw kw = Kw::skipDest;
+    const bool known = lookupKeyword(word, &kw);
 
-    if (it != map.end() && it->second == Kw::bin) {
+    if (known && kw == Kw::bin) {
         // Raw bytes follow: step over them (pictures may carry their data so).
         flushBytes();
         const qsizetype len = hasParam && param > 0 ? std::min<qsizetype>(param, m_size - m_pos) : 0;
@@ -633,14 +552,13 @@ void Reader::controlWord(std::string_view word, bool hasParam, int param)
         --m_ucSkip;
         return;
     }
-    if (it == map.end()) {
+    if (!known) {
         if (ignorable) {
             flushBytes();
             m_cur.dest = Dest::Skip;
         }
         return;
     }
-    const Kw kw = it->second;
     flushBytes();
     const bool on = !hasParam || param != 0;
     State& s = m_cur;
