@@ -479,13 +479,10 @@ void Reader::controlSequence()
         return;
     }
     m_pos = start + 1;
-    const bool ignorable = m_ignorableNext;
-    m_ignorableNext = false;
-    if (c == '*') {
-        m_ignorableNext = true;
+    // \* marks the destination that follows as one to skip when unknown.
+    m_ignorableNext = c == '*';
+    if (c == '*')
         return;
-    }
-    (void)ignorable;
     if (m_ucSkip > 0) {
         --m_ucSkip;
         if (c == '\'')
