@@ -4,6 +4,8 @@
 #include "store/ClipDate.h"
 #include "store/ClipStore.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QLocale>
 #include <QMimeData>
@@ -16,30 +18,6 @@ namespace cb {
 
 namespace {
 
-// The five type names are shared by every row instead of one copy per clip.
-QString internType(const QString& type)
-{
-    static const QString known[] = {QStringLiteral("Text"), QStringLiteral("RTF"),
-                                    QStringLiteral("Bitmap"), QStringLiteral("Metafile"),
-                                    QStringLiteral("Drop Files")};
-    for (const QString& k : known)
-        if (type == k)
-            return k;
-    return type;
-}
-
-// Upper case for ASCII letters only, as the list has always compared.
-QString asciiUpper(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out) {
-        const ushort u = c.unicode();
-        if (u >= 'a' && u <= 'z')
-            c = QChar(u - 32);
-    }
-    return out;
-}
-
 constexpr qint64 kUnreadable = std::numeric_limits<qint64>::min();
 
 qint64 naiveKey(const QDate& d, const QTime& t)
@@ -50,7 +28,7 @@ qint64 naiveKey(const QDate& d, const QTime& t)
 // The stored form is "MM/dd/yyyy" and the locale's long time: read the date
 // digits directly and the time as hour, minute, second groups with an
 // optional AM/PM marker. Anything unusual goes the slow, exact way.
-bool quickParse(const QString& s, const QLocale& locale, qint64& key)
+bool quickParse(QStringView s, const QLocale& locale, qint64& key)
 {
     if (s.size() < 12 || s.at(2) != QLatin1Char('/') || s.at(5) != QLatin1Char('/')
         || s.at(10) != QLatin1Char(' '))
@@ -90,7 +68,7 @@ bool quickParse(const QString& s, const QLocale& locale, qint64& key)
     int h = groups[0];
     const int m = groups[1];
     const int sec = g > 2 ? groups[2] : 0;
-    const QString rest = s.mid(11);
+    const QStringView rest = s.mid(11);
     const QString pm = locale.pmText();
     const QString am = locale.amText();
     if (!pm.isEmpty() && rest.contains(pm, Qt::CaseInsensitive)) {
@@ -128,40 +106,97 @@ qint64 ClipListModel::dateOrderKey(const QString& stored)
 
 ClipListModel::ClipListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+namespace {
+// Longer texts are cut for the list; nobody reads 10,000 characters in a cell.
+constexpr qsizetype kMaxCellChars = 4096;
+}
+
+ClipListModel::Span ClipListModel::keep(const QChar* text, qsizetype length)
+{
+    Span s;
+    length = std::min(length, kMaxCellChars);
+    if (length <= 0)
+        return s;
+    s.offset = quint32(m_arena.size());
+    s.length = quint32(length);
+    m_arena.append(text, length);
+    return s;
+}
+
+ClipListModel::PackedRow ClipListModel::pack(const ClipRecord& rec)
+{
+    PackedRow r;
+    r.id = rec.rowId;
+    r.size = rec.size;
+    r.name = keep(rec.name);
+    r.date = keep(rec.date);
+    r.window = keep(rec.window);
+    r.type = keep(rec.type);
+    r.url = keep(rec.url);
+    r.hotkey = keep(rec.hotkeyChars);
+    return r;
+}
+
+ClipListRow ClipListModel::rowAt(int row) const
+{
+    ClipListRow out;
+    if (row < 0 || row >= int(m_rows.size()))
+        return out;
+    const PackedRow& r = m_rows[size_t(row)];
+    out.id = r.id;
+    out.size = r.size;
+    out.name = str(r.name);
+    out.date = str(r.date);
+    out.window = str(r.window);
+    out.type = str(r.type);
+    out.url = str(r.url);
+    out.hotkeyChars = str(r.hotkey);
+    return out;
+}
+
 void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyOnly)
 {
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_arena = QString();
     m_categoryId = categoryId;
     m_hotkeyOnly = hotkeyOnly;
 
     // One query, only the listed columns; content and comments stay on disk.
-    QString sql = QStringLiteral(
-        "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA WHERE CatID=?");
-    QVariantList params{categoryId};
-    if (hotkeyOnly) {
-        sql += QStringLiteral(" AND HotKeyChars<>?");
-        params << QString(QLatin1String(""));
+    // Texts are copied straight from the engine into the arena.
+    sqlite3* db = store.handle();
+    sqlite3_stmt* st = nullptr;
+    const char* sql = hotkeyOnly
+        ? "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA "
+          "WHERE CatID=? AND HotKeyChars<>? ORDER BY ROWID DESC"
+        : "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA "
+          "WHERE CatID=? ORDER BY ROWID DESC";
+    if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, categoryId);
+        if (hotkeyOnly)
+            sqlite3_bind_text(st, 2, "", 0, SQLITE_STATIC);
+        auto text = [&](int col) {
+            const void* p = sqlite3_column_text16(st, col);
+            const int bytes = sqlite3_column_bytes16(st, col);
+            return p ? keep(static_cast<const QChar*>(p), bytes / 2) : Span();
+        };
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            PackedRow r;
+            r.id = sqlite3_column_int64(st, 0);
+            r.name = text(1);
+            r.size = sqlite3_column_int64(st, 2);
+            r.date = text(3);
+            r.window = text(4);
+            r.type = text(5);
+            r.url = text(6);
+            r.hotkey = text(7);
+            m_rows.push_back(r);
+        }
     }
-    sql += QStringLiteral(" ORDER BY ROWID DESC");
-    if (const QVariant n = store.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?"), {categoryId});
-        n.isValid())
-        m_rows.reserve(size_t(n.toLongLong()));
-    Query q = store.query(sql, params);
-    while (q.next()) {
-        ClipListRow r;
-        r.id = q.int64(0);
-        r.name = q.text(1);
-        r.size = q.int64(2);
-        r.date = q.text(3);
-        r.window = q.text(4);
-        r.type = internType(q.text(5));
-        r.url = q.text(6);
-        r.hotkeyChars = q.text(7);
-        m_rows.push_back(std::move(r));
-    }
+    sqlite3_finalize(st);
+    m_rows.shrink_to_fit();
+    m_arena.squeeze();
     endResetModel();
 }
 
@@ -170,6 +205,7 @@ void ClipListModel::clear()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_arena = QString();
     endResetModel();
 }
 
@@ -188,17 +224,9 @@ int ClipListModel::rowOfClip(qint64 clipId) const
 
 void ClipListModel::insertAtTop(const ClipRecord& rec)
 {
-    ClipListRow r;
-    r.id = rec.rowId;
-    r.name = rec.name;
-    r.size = rec.size;
-    r.date = rec.date;
-    r.window = rec.window;
-    r.type = internType(rec.type);
-    r.url = rec.url;
-    r.hotkeyChars = rec.hotkeyChars;
+    PackedRow r = pack(rec);
     beginInsertRows({}, 0, 0);
-    m_rows.insert(m_rows.begin(), std::move(r));
+    m_rows.insert(m_rows.begin(), r);
     endInsertRows();
 }
 
@@ -207,14 +235,7 @@ void ClipListModel::updateClip(const ClipRecord& rec)
     const int row = rowOfClip(rec.rowId);
     if (row < 0)
         return;
-    ClipListRow& r = m_rows[size_t(row)];
-    r.name = rec.name;
-    r.size = rec.size;
-    r.date = rec.date;
-    r.window = rec.window;
-    r.type = internType(rec.type);
-    r.url = rec.url;
-    r.hotkeyChars = rec.hotkeyChars;
+    m_rows[size_t(row)] = pack(rec);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
@@ -240,6 +261,26 @@ void ClipListModel::removeRowsAt(std::vector<int> rows)
     }
 }
 
+namespace {
+
+// ASCII letters upper-cased, then code unit by code unit.
+int compareAsciiUpper(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        ushort x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'a' && x <= 'z')
+            x -= 32;
+        if (y >= 'a' && y <= 'z')
+            y -= 32;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
 void ClipListModel::sortByKey(int key, bool descending)
 {
     const size_t n = m_rows.size();
@@ -252,9 +293,10 @@ void ClipListModel::sortByKey(int key, bool descending)
         else
             std::stable_sort(order.begin(), order.end(), less);
     };
+    auto row = [&](int i) -> const PackedRow& { return m_rows[size_t(i)]; };
 
     if (key == 1) {
-        sortWith([&](int a, int b) { return m_rows[size_t(a)].size < m_rows[size_t(b)].size; });
+        sortWith([&](int a, int b) { return row(a).size < row(b).size; });
     } else if (key == 2) {
         std::vector<qint64> keys(n);
         const QLocale locale;
@@ -262,42 +304,45 @@ void ClipListModel::sortByKey(int key, bool descending)
         bool quickOk = true;
         for (size_t i = 0, checked = 0; i < n && checked < 16; ++i) {
             qint64 k = 0;
-            if (quickParse(m_rows[i].date, locale, k)) {
+            if (quickParse(view(m_rows[i].date), locale, k)) {
                 ++checked;
-                if (k != exactKey(m_rows[i].date, locale))
+                if (k != exactKey(str(m_rows[i].date), locale))
                     quickOk = false;
             }
         }
         for (size_t i = 0; i < n; ++i) {
             qint64 k = 0;
-            keys[i] = quickOk && quickParse(m_rows[i].date, locale, k) ? k : exactKey(m_rows[i].date, locale);
+            keys[i] = quickOk && quickParse(view(m_rows[i].date), locale, k)
+                ? k
+                : exactKey(str(m_rows[i].date), locale);
         }
         sortWith([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    } else {
+    } else if (key == 6 && m_hotkeyFormatter) {
         std::vector<QString> keys(n);
-        for (size_t i = 0; i < n; ++i) {
-            const ClipListRow& r = m_rows[i];
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = hotkeyText(str(m_rows[i].hotkey));
+        sortWith([&](int a, int b) { return compareAsciiUpper(keys[size_t(a)], keys[size_t(b)]) < 0; });
+    } else {
+        auto field = [key](const PackedRow& r) {
             switch (key) {
-            case 0: keys[i] = asciiUpper(r.name); break;
-            case 3: keys[i] = asciiUpper(r.window); break;
-            case 4: keys[i] = asciiUpper(r.type); break;
-            case 5: keys[i] = asciiUpper(r.url); break;
-            default: keys[i] = asciiUpper(hotkeyText(r.hotkeyChars)); break;
+            case 0: return r.name;
+            case 3: return r.window;
+            case 4: return r.type;
+            case 5: return r.url;
+            default: return r.hotkey;
             }
-        }
-        sortWith([&](int a, int b) {
-            return QStringView(keys[size_t(a)]).compare(QStringView(keys[size_t(b)]), Qt::CaseSensitive) < 0;
-        });
+        };
+        sortWith([&](int a, int b) { return compareAsciiUpper(view(field(row(a))), view(field(row(b)))) < 0; });
     }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(n);
     for (size_t i = 0; i < n; ++i)
         newRowOf[size_t(order[i])] = int(i);
-    std::vector<ClipListRow> sorted;
+    std::vector<PackedRow> sorted;
     sorted.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        sorted.push_back(std::move(m_rows[size_t(order[i])]));
+        sorted.push_back(m_rows[size_t(order[i])]);
     m_rows.swap(sorted);
 
     const QModelIndexList from = persistentIndexList();
@@ -346,23 +391,23 @@ int ClipListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString ClipListModel::cellText(const ClipListRow& r, int column) const
+QString ClipListModel::cellText(const PackedRow& r, int column) const
 {
     switch (column) {
     case NameCol: {
         // One line per row, whatever the name holds.
-        QString s = r.name.left(1000);
+        QString s = view(r.name).left(1000).toString();
         for (QChar& c : s)
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
                 c = QLatin1Char(' ');
         return s;
     }
     case SizeCol: return QString::number(r.size);
-    case DateCol: return clipDateDisplay(r.date);
-    case WindowCol: return r.window.left(1000);
-    case TypeCol: return r.type;
-    case UrlCol: return r.url.left(2000);
-    case HotkeyCol: return hotkeyText(r.hotkeyChars);
+    case DateCol: return clipDateDisplay(str(r.date));
+    case WindowCol: return str(r.window);
+    case TypeCol: return str(r.type);
+    case UrlCol: return str(r.url);
+    case HotkeyCol: return hotkeyText(str(r.hotkey));
     case IdCol: return QString::number(r.id);
     default: return QString();
     }
@@ -372,14 +417,14 @@ QVariant ClipListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return {};
-    const ClipListRow& r = m_rows[size_t(index.row())];
+    const PackedRow& r = m_rows[size_t(index.row())];
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
         return cellText(r, col);
     case Qt::DecorationRole:
         if (col == NameCol)
-            return clipIcon(clipIconKind(r.type, r.url));
+            return clipIcon(clipIconKind(str(r.type), str(r.url)));
         return {};
     case Qt::TextAlignmentRole:
         if (col == SizeCol)
@@ -387,16 +432,21 @@ QVariant ClipListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ForegroundRole:
     case IsLinkRole: {
-        const bool link = m_linksEnabled && col != IdCol && col != DateCol && col != SizeCol
-            && looksLikeLink(col == NameCol ? r.name : col == WindowCol ? r.window
-                                 : col == UrlCol ? r.url : QString());
+        Span cell;
+        if (col == NameCol)
+            cell = r.name;
+        else if (col == WindowCol)
+            cell = r.window;
+        else if (col == UrlCol)
+            cell = r.url;
+        const bool link = m_linksEnabled && cell.length > 0 && looksLikeLink(str(cell));
         if (role == IsLinkRole)
             return link;
         return link ? QVariant(m_linkColor) : QVariant();
     }
     case Qt::ToolTipRole:
-        if (col == NameCol && r.name.size() > 60)
-            return r.name.left(500);
+        if (col == NameCol && r.name.length > 60)
+            return view(r.name).left(500).toString();
         return {};
     case ClipIdRole:
         return r.id;

@@ -13,6 +13,7 @@ namespace cb {
 
 class ClipStore;
 
+// One row's cells as plain values (built on request; the model keeps rows packed).
 struct ClipListRow {
     qint64 id = 0;
     qint64 size = 0;
@@ -39,7 +40,7 @@ public:
     qint64 categoryId() const { return m_categoryId; }
     bool hotkeyOnly() const { return m_hotkeyOnly; }
 
-    const ClipListRow& rowAt(int row) const { return m_rows[size_t(row)]; }
+    ClipListRow rowAt(int row) const;
     qint64 clipIdAt(int row) const;
     int rowOfClip(qint64 clipId) const; // -1 when not listed
     // A new clip at the top (index 0).
@@ -67,10 +68,27 @@ public:
     static qint64 dateOrderKey(const QString& stored);
 
 private:
-    QString cellText(const ClipListRow& r, int column) const;
+    // Every text of the list lives in one arena; a row holds spans into it,
+    // so a category of 100,000 clips costs no allocation per clip.
+    struct Span {
+        quint32 offset = 0;
+        quint32 length = 0;
+    };
+    struct PackedRow {
+        qint64 id = 0;
+        qint64 size = 0;
+        Span name, date, window, type, url, hotkey;
+    };
+    Span keep(const QChar* text, qsizetype length);
+    Span keep(const QString& text) { return keep(text.constData(), text.size()); }
+    QStringView view(Span s) const { return QStringView(m_arena.constData() + s.offset, qsizetype(s.length)); }
+    QString str(Span s) const { return view(s).toString(); }
+    PackedRow pack(const ClipRecord& rec);
+    QString cellText(const PackedRow& r, int column) const;
     QString hotkeyText(const QString& chars) const;
 
-    std::vector<ClipListRow> m_rows;
+    QString m_arena;
+    std::vector<PackedRow> m_rows;
     qint64 m_categoryId = 0;
     bool m_hotkeyOnly = false;
     QColor m_linkColor = QColor(0, 0, 255);

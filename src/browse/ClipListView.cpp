@@ -6,6 +6,9 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QDate>
+#include <QLocale>
+#include <QTime>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -69,7 +72,11 @@ void ClipListView::setClipModel(ClipListModel* model)
     // Fixed widths: nothing measures every row's contents.
     header()->resizeSection(ClipListModel::NameCol, 260);
     header()->resizeSection(ClipListModel::SizeCol, 60);
-    header()->resizeSection(ClipListModel::DateCol, 130);
+    // Wide enough for a date and time in the user's own format.
+    const QString sample = QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat) + QLatin1Char(' ')
+        + QLocale().toString(QTime(23, 58, 58), QLocale::ShortFormat);
+    header()->resizeSection(ClipListModel::DateCol,
+                            std::max(110, fontMetrics().horizontalAdvance(sample) + 28));
     header()->resizeSection(ClipListModel::WindowCol, 200);
     header()->resizeSection(ClipListModel::TypeCol, 70);
     header()->resizeSection(ClipListModel::UrlCol, 200);
