@@ -144,7 +144,8 @@ TEST_F(PlatformX11, OddTitlesAreReadWithoutHarm)
     ASSERT_TRUE(waitFor([&] {
         const auto a = world.x11.windowInfo(bad), b = world.x11.windowInfo(latin), c = world.x11.windowInfo(huge);
         return a && b && c && a->visible && b->visible && c->visible;
-    }));
+    })) << "bad " << bool(world.x11.windowInfo(bad)) << " latin " << bool(world.x11.windowInfo(latin))
+        << " huge " << bool(world.x11.windowInfo(huge));
     EXPECT_TRUE(world.x11.windowInfo(bad)->title.startsWith(QStringLiteral("bad ")));
     EXPECT_TRUE(world.x11.windowInfo(bad)->title.contains(QChar(0xFFFD)));
     EXPECT_EQ(world.x11.windowInfo(latin)->title, QStringLiteral("café latin"));

@@ -4,7 +4,10 @@
 #include "platform/WindowSearch.h"
 #include "platform/x11/KeysymMap.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
 
 #include <X11/Xlib.h>
 
@@ -14,6 +17,12 @@ X11World::X11World() = default;
 
 X11World::~X11World()
 {
+    // An owner that exits empties the clipboard, which is a change too: let
+    // it be noticed here, not by the next test's desktop.
+    bool ownerRunning = false;
+    for (QProcess* p : std::as_const(m_xclips))
+        ownerRunning = ownerRunning || p->state() != QProcess::NotRunning;
+    QSignalSpy emptied(QGuiApplication::clipboard(), &QClipboard::dataChanged);
     for (QProcess* p : std::as_const(m_xclips)) {
         if (p->state() != QProcess::NotRunning) {
             p->kill(); // by its own PID
@@ -21,6 +30,8 @@ X11World::~X11World()
         }
         delete p;
     }
+    if (ownerRunning && !x11.ownsClipboard())
+        waitFor([&] { return emptied.count() > 0; }, 2000);
     for (Target& t : m_targets) {
         if (t.process->state() != QProcess::NotRunning) {
             t.process->kill();

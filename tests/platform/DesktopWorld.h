@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace cbtest {
@@ -39,5 +40,10 @@ struct WorldFactory {
     const char* name;
     std::function<std::unique_ptr<DesktopWorld>()> make;
 };
+
+inline void PrintTo(const WorldFactory& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
 } // namespace cbtest

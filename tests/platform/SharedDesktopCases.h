@@ -212,9 +212,12 @@ TEST_P(PlatformShared, ActivationBringsTheWindowToTheFront)
     for (cb::WindowId w : {a, b, a}) {
         ASSERT_TRUE(cb::MakeWindowActive(desktop(), w));
         EXPECT_EQ(desktop().foregroundWindow(), w);
+        // Frontmost among ordinary windows (docks stay above them).
         ASSERT_TRUE(waitFor([&] {
-            const auto list = desktop().topLevelWindows();
-            return !list.isEmpty() && list.first().id == w;
+            for (const cb::WindowInfo& i : desktop().topLevelWindows())
+                if (!i.isDockOrDesktop)
+                    return i.id == w;
+            return false;
         }));
     }
 }

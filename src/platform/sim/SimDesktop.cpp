@@ -170,6 +170,14 @@ void SimDesktop::setExternalClipboard(const ClipboardFormats& formats)
     emit clipboardChanged(++m_sequence);
 }
 
+void SimDesktop::externalOwnerExits()
+{
+    if (m_weOwn)
+        return;
+    m_clipboard.clear();
+    emit clipboardChanged(++m_sequence);
+}
+
 std::optional<QByteArray> SimDesktop::externalRead(const QString& mimeType) const
 {
     for (const auto& f : m_clipboard)

@@ -49,6 +49,9 @@ public:
 
     // Another program takes the clipboard with these formats.
     void setExternalClipboard(const ClipboardFormats& formats);
+    // The program that owns the clipboard exits: the clipboard is empty now,
+    // which is a change of its own (as on X11).
+    void externalOwnerExits();
     // The owner no longer answers requests for data (it hangs or is gone).
     void setClipboardOwnerUnresponsive(bool unresponsive) { m_ownerHangs = unresponsive; }
     // What another program reading the clipboard gets.

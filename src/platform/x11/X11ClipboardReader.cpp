@@ -186,3 +186,4 @@ std::optional<QByteArray> X11ClipboardReader::data(const QString& target, int ti
 }
 
 } // namespace cb::x11
+

@@ -90,6 +90,7 @@ void X11Desktop::onClipboardChanged()
 {
     if (!ownsClipboard())
         m_ownFormats.clear();
+    m_targets.reset();
     emit clipboardChanged(++m_sequence);
 }
 
@@ -109,18 +110,25 @@ QStringList X11Desktop::clipboardFormats()
             out.append(f.first);
         return out;
     }
+    if (m_targetsSequence == m_sequence && m_targets)
+        return *m_targets;
     if (m_stalledSequence == m_sequence || !m_reader->hasOwner())
         return {};
+    const quint64 seq = m_sequence;
     auto targets = m_reader->targets(m_clipboardTimeoutMs);
     checkKeymap();
     if (!targets) {
-        if (m_reader->timedOut())
-            m_stalledSequence = m_sequence;
+        if (m_reader->timedOut() && seq == m_sequence)
+            m_stalledSequence = seq;
         return {};
     }
     for (const QString& t : std::as_const(*targets))
         if (!isMetaTarget(t))
             out.append(t);
+    if (seq == m_sequence) {
+        m_targets = out;
+        m_targetsSequence = seq;
+    }
     return out;
 }
 
@@ -134,8 +142,12 @@ std::optional<QByteArray> X11Desktop::clipboardData(const QString& mimeType)
                 return f.second;
         return std::nullopt;
     }
+    // Only what the owner offers (some owners answer any target with their
+    // one content).
+    if (!clipboardFormats().contains(mimeType))
+        return std::nullopt;
     // An owner that did not answer once for this change is not asked again.
-    if (m_stalledSequence == m_sequence || !m_reader->hasOwner())
+    if (m_stalledSequence == m_sequence)
         return std::nullopt;
     const quint64 seq = m_sequence;
     auto data = m_reader->data(mimeType, m_clipboardTimeoutMs);

@@ -65,6 +65,9 @@ private:
     quint64 m_sequence = 0;
     quint64 m_stalledSequence = ~0ull; // the change whose owner did not answer
     ClipboardFormats m_ownFormats;
+    // Targets of the current external owner, read once per change.
+    std::optional<QStringList> m_targets;
+    quint64 m_targetsSequence = ~0ull;
     int m_clipboardTimeoutMs = 1000;
 };
 
