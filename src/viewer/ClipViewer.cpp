@@ -450,6 +450,8 @@ bool ClipViewer::saveComments()
 {
     if (m_clipId <= 0)
         return true;
+    if (!m_store.isOpen())
+        return false; // closing down: nothing to write into
     try {
         m_store.exec(QStringLiteral("UPDATE CLIPDATA SET NOTES=? WHERE ROWID=?"),
                      {m_comments->toPlainText(), m_clipId});
