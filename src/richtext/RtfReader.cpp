@@ -1024,8 +1024,16 @@ void Reader::flushBytes()
 {
     if (m_bytes.isEmpty())
         return;
-    const QString text = codepage::decode(m_bytes.constData(), m_bytes.size(), currentCodePage());
+    QString text = codepage::decode(m_bytes.constData(), m_bytes.size(), currentCodePage());
     m_bytes.clear();
+    // Some code pages (EBCDIC ones, say) decode printable bytes to controls.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch == 0x2029)
+            text[i] = QChar::LineSeparator;
+        else if ((ch < 0x20 && ch != u'\t') || ch == 0xFFFC || ch == 0xFDD0 || ch == 0xFDD1)
+            text.remove(i--, 1);
+    }
     switch (m_cur.dest) {
     case Dest::Text:
         appendText(text);

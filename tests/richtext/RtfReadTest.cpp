@@ -180,6 +180,7 @@ TEST(RtfRead, SyntaxRules)
         {"cpg of font", R"({\rtf1{\fonttbl{\f0\cpg1250 A;}}\f0\'8a})", {QString::fromUtf8("Š")}},
         {"mac page", R"({\rtf1\mac \'8e})", {QString::fromUtf8("é")}},
         {"control bytes dropped", "{\\rtf1 a\x01\\'07b}", {"ab"}},
+        {"controls a code page decodes to are dropped", "{\\rtf1\\ansicpg930 \\'c1\\'37\\'c2}", {"AB"}},
         {"font table without entry groups", R"({\rtf1{\fonttbl\f0\fswiss Helvetica;\f1\fcharset204 Cyr;}\f1\'c6})", {QString::fromUtf8("Ж")}},
         {"destination in a rich-edit picture fallback",
          R"({\rtf1 a{\*\shppict{\pict\emfblip 0102}}{\nonshppict{\pict\wmetafile8 0102}}b})", {"ab"}},
