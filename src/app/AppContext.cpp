@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 
+#include "capture/ClipCreator.h"
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 
@@ -12,6 +13,13 @@ namespace cb {
 
 AppContext::AppContext() = default;
 AppContext::~AppContext() = default;
+
+ClipCreator& AppContext::clipCreator()
+{
+    if (!creator)
+        creator = std::make_unique<ClipCreator>(store, session, editCache, imageCache, *prompter);
+    return *creator;
+}
 
 std::unique_ptr<Desktop> createDesktop()
 {

@@ -15,6 +15,7 @@
 
 namespace cb {
 
+class ClipCreator;
 class Desktop;
 class Prompter;
 
@@ -35,6 +36,10 @@ struct AppContext {
     PictureBuffer imageCache;
     std::unique_ptr<Desktop> desktop;   // null when there is no backend
     std::unique_ptr<Prompter> prompter;
+    // StoreNewClip for capture, the welcome clip, merging and manual entries;
+    // made with the first pane that needs it.
+    std::unique_ptr<ClipCreator> creator;
+    ClipCreator& clipCreator();
 
     QString databasePath() const { return dataFolder + QStringLiteral("/cuttlebox.db3"); }
     QString dataFile(const QString& name) const { return dataFolder + QLatin1Char('/') + name; }

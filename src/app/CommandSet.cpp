@@ -28,7 +28,7 @@ QIcon toolbarIcon(const char* themeName, const QString& command)
         {QStringLiteral("mnuSave"), QStyle::SP_DialogSaveButton},
         {QStringLiteral("SaveAs1"), QStyle::SP_DriveFDIcon},
         {QStringLiteral("mnuCopy"), QStyle::SP_FileLinkIcon},
-        {QStringLiteral("mnuDelClip"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("popDetDel"), QStyle::SP_DialogDiscardButton},
         {QStringLiteral("mnuProp"), QStyle::SP_FileDialogDetailedView},
         {QStringLiteral("mnuClipFont"), QStyle::SP_FileDialogListView},
         {QStringLiteral("mnuReformat"), QStyle::SP_BrowserReload},

@@ -3,6 +3,7 @@
 // commands (placed over the menu placeholders) and their creation and
 // shut-down steps. Lives as long as the main window.
 #include <QObject>
+#include <QString>
 
 namespace cb {
 
@@ -17,6 +18,7 @@ public:
 private:
     AppContext& m_ctx;
     TfrmMain& m_main;
+    QString m_panel1Before;
 };
 
 } // namespace cb

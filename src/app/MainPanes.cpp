@@ -1,6 +1,8 @@
 #include "app/MainPanes.h"
 
 #include "app/AppContext.h"
+#include "browse/BrowsePanes.h"
+#include "viewer/ClipViewer.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -54,9 +56,26 @@ QTabWidget* createViewerPlaceholder(QWidget* parent)
 
 } // namespace
 
-MainPanes createMainPanes(AppContext& /*ctx*/, QWidget* parent)
+MainPanes createMainPanes(AppContext& ctx, QWidget* parent)
 {
     MainPanes panes;
+    if (ctx.prompter) {
+        auto* browse = new BrowsePanes(ctx.store, ctx.session, ctx.prefs, ctx.clipCreator(), *ctx.prompter, parent);
+        auto* viewer = new ClipViewer(ctx.store, ctx.session, ctx.prefs, *ctx.prompter, parent);
+        panes.browse = browse;
+        panes.clipViewer = viewer;
+        panes.tree = browse->categoryTree();
+        panes.clipList = browse->clipList();
+        panes.viewer = viewer;
+        QTreeView* list = browse->clipList();
+        panes.columnWidth = [list](int i) { return list->columnWidth(i); };
+        panes.setColumnWidth = [list](int i, int w) { list->setColumnWidth(i, w); };
+        panes.applyFonts = [browse, viewer](const Preferences&) {
+            browse->applyPreferences();
+            viewer->applyPreferences();
+        };
+        return panes;
+    }
     QTreeWidget* tree = createTreePlaceholder(parent);
     QTreeWidget* list = createClipListPlaceholder(parent);
     QTabWidget* viewer = createViewerPlaceholder(parent);

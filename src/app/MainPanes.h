@@ -9,11 +9,15 @@ namespace cb {
 
 struct AppContext;
 struct Preferences;
+class BrowsePanes;
+class ClipViewer;
 
 struct MainPanes {
     QWidget* tree = nullptr;     // etCategories
     QWidget* clipList = nullptr; // lstDetails
     QWidget* viewer = nullptr;   // tc1
+    BrowsePanes* browse = nullptr;    // tree and list with their commands
+    ClipViewer* clipViewer = nullptr; // the viewer with its commands
     // Width of clip list column i (0..6), and setting it.
     std::function<int(int)> columnWidth;
     std::function<void(int, int)> setColumnWidth;
@@ -21,6 +25,7 @@ struct MainPanes {
     std::function<void(const Preferences&)> applyFonts;
 };
 
+// The real panes; a context without a prompter gets plain stand-ins.
 MainPanes createMainPanes(AppContext& ctx, QWidget* parent);
 
 } // namespace cb

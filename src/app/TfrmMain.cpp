@@ -519,9 +519,10 @@ void TfrmMain::changeEvent(QEvent* event)
         if (m_tray->trayAvailable()) {
             // Minimize always hides to the tray; leave the state change first.
             QTimer::singleShot(0, this, [this] {
+                // The minimized state stays: clearing it on X11 maps the
+                // window again. Showing restores it (showNormal).
                 if (isMinimized() && !m_hiddenToTray) {
                     hide();
-                    setWindowState(windowState() & ~Qt::WindowMinimized);
                     m_hiddenToTray = true;
                 }
             });

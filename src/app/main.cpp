@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Cuttlebox"));
     QApplication::setOrganizationName(QStringLiteral("Veldra"));
     QApplication::setApplicationVersion(QStringLiteral(CB_VERSION));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the embedded web view
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     instance.listen();

@@ -1,0 +1,192 @@
+// The real program on a real X session: one running copy per user, the
+// wake-up of a copy hidden to the tray, recovery from a crashed copy, and the
+// console answers without a display. Each test runs the program on private
+// XDG folders.
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class AppSession {
+public:
+    AppSession()
+    {
+        for (const char* name : {"config", "data", "runtime", "cache"}) {
+            QDir().mkpath(m_root.filePath(name));
+            QFile::setPermissions(m_root.filePath(name),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        // No splash: the tests look for the main window only.
+        QSettings conf(m_root.filePath("config/Veldra/Cuttlebox.conf"), QSettings::IniFormat);
+        conf.setValue("Settings/SplashScreen4", "N");
+    }
+
+    ~AppSession()
+    {
+        for (QProcess* p : m_processes) {
+            if (p->state() != QProcess::NotRunning) {
+                ::kill(pid_t(p->processId()), SIGCONT);
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_root.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_root.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", m_root.filePath("runtime"));
+        env.insert("XDG_CACHE_HOME", m_root.filePath("cache"));
+        return env;
+    }
+
+    QProcess* start(const QStringList& args = {}, const QProcessEnvironment* env = nullptr)
+    {
+        auto* p = new QProcess;
+        p->setProcessEnvironment(env ? *env : environment());
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(CB_MAIN_APP), args);
+        m_processes << p;
+        return p;
+    }
+
+    QString runtimeDir() const { return m_root.filePath("runtime"); }
+
+private:
+    QTemporaryDir m_root;
+    QList<QProcess*> m_processes;
+};
+
+QString toolOutput(const QString& tool, const QStringList& args)
+{
+    QProcess x;
+    x.start(tool, args);
+    x.waitForFinished(5000);
+    return QString::fromLatin1(x.readAllStandardOutput());
+}
+
+// Mapped top-level windows of the process titled "Cuttlebox" in the normal
+// state, as the window manager sees them. The tray icon carries the same
+// title but is embedded in the tray, without a WM_STATE of its own.
+QStringList visibleMainWindows(QProcess* p)
+{
+    QStringList found;
+    const QStringList ids = toolOutput("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p->processId()),
+                                                   "--name", "^Cuttlebox$"})
+                                .split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+        if (toolOutput("xprop", {"-id", id, "WM_STATE"}).contains("window state: Normal"))
+            found << id;
+    return found;
+}
+
+bool runTool(const QStringList& args)
+{
+    QProcess x;
+    x.start("xdotool", args);
+    return x.waitForFinished(5000) && x.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(AppSingleInstance, SecondStartWakesTheFirstAndEndsAtOnce)
+{
+    AppSession session;
+    QProcess* first = session.start();
+    ASSERT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(first).isEmpty(); }, 30000))
+        << first->readAll().toStdString();
+    const QString window = visibleMainWindows(first).first();
+
+    // Minimize hides it to the tray.
+    ASSERT_TRUE(runTool({"windowminimize", window}));
+    ASSERT_TRUE(cbtest::waitFor([&] { return visibleMainWindows(first).isEmpty(); }, 10000));
+    ASSERT_EQ(first->state(), QProcess::Running);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess* second = session.start();
+    ASSERT_TRUE(second->waitForFinished(10000));
+    const qint64 took = clock.elapsed();
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_LT(took, 1000) << "the second start took " << took << " ms";
+    EXPECT_TRUE(second->readAll().isEmpty());
+
+    EXPECT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(first).isEmpty(); }, 10000));
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST(AppSingleInstance, SecondStartEndsWhileTheFirstIsHung)
+{
+    AppSession session;
+    QProcess* first = session.start();
+    ASSERT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(first).isEmpty(); }, 30000));
+    ASSERT_TRUE(runTool({"windowminimize", visibleMainWindows(first).first()}));
+    ASSERT_TRUE(cbtest::waitFor([&] { return visibleMainWindows(first).isEmpty(); }, 10000));
+
+    ::kill(pid_t(first->processId()), SIGSTOP);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess* second = session.start();
+    const bool ended = second->waitForFinished(10000);
+    const qint64 took = clock.elapsed();
+    ::kill(pid_t(first->processId()), SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_LT(took, 1000) << "the second start took " << took << " ms";
+
+    // Once it runs again, the first copy answers the message it was sent.
+    EXPECT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(first).isEmpty(); }, 10000));
+}
+
+TEST(AppSingleInstance, StaleLockAndSocketOfACrashedCopyDoNotBlock)
+{
+    AppSession session;
+    QProcess* crashed = session.start();
+    ASSERT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(crashed).isEmpty(); }, 30000));
+    crashed->kill();
+    ASSERT_TRUE(crashed->waitForFinished(5000));
+    const QStringList leftovers = QDir(session.runtimeDir()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    EXPECT_FALSE(leftovers.isEmpty()); // lock file and socket stay behind
+
+    QProcess* next = session.start();
+    EXPECT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(next).isEmpty(); }, 30000))
+        << next->readAll().toStdString();
+    EXPECT_EQ(next->state(), QProcess::Running);
+
+    // And it is the running copy now: a further start wakes it and ends.
+    QProcess* third = session.start();
+    ASSERT_TRUE(third->waitForFinished(10000));
+    EXPECT_EQ(third->exitCode(), 0);
+    EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+TEST(AppSingleInstance, HelpAndVersionAnswerWithoutADisplay)
+{
+    AppSession session;
+    QProcessEnvironment env = session.environment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    for (const auto& [arg, expected] : {std::pair{"--help", "Usage: cuttlebox [-LOCAL]"},
+                                        std::pair{"--version", "Cuttlebox " CB_VERSION}}) {
+        QProcess* p = session.start({arg}, &env);
+        ASSERT_TRUE(p->waitForFinished(10000)) << arg;
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << arg;
+        EXPECT_EQ(p->exitCode(), 0) << arg;
+        const QString out = QString::fromUtf8(p->readAll());
+        EXPECT_TRUE(out.startsWith(QString::fromLatin1(expected))) << arg << ": " << out.toStdString();
+    }
+}
