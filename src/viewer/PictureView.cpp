@@ -17,6 +17,7 @@ PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent)
 void PictureView::setImage(const QImage& image)
 {
     m_image = image;
+    m_drawn = QPixmap();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     updateScrollBars();
@@ -60,11 +61,17 @@ void PictureView::paintEvent(QPaintEvent*)
 {
     if (m_image.isNull())
         return;
-    QPainter p(viewport());
     const QRect r = pictureRect();
-    if (r.size() != m_image.size())
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(r, m_image);
+    if (r.isEmpty())
+        return;
+    // Scale once per size rather than on every repaint of a large picture.
+    if (m_drawn.size() != r.size()) {
+        m_drawn = r.size() == m_image.size()
+            ? QPixmap::fromImage(m_image)
+            : QPixmap::fromImage(m_image.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    QPainter p(viewport());
+    p.drawPixmap(r.topLeft(), m_drawn);
 }
 
 void PictureView::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPixmap>
 
 namespace cb {
 
@@ -33,6 +34,7 @@ protected:
 private:
     void updateScrollBars();
     QImage m_image;
+    QPixmap m_drawn; // the picture at the size last drawn
     ImageMode m_mode = ImageMode::Scroll;
 };
 
