@@ -7,6 +7,7 @@
 #include "capture/CaptureCycle.h"
 #include "capture/ClipCreator.h"
 #include "platform/sim/ScriptedPrompter.h"
+#include "platform/sim/SimDesktop.h"
 #include "platform/x11/X11Desktop.h"
 #include "store/ClipStore.h"
 #include "store/ContentBuffers.h"
@@ -263,8 +264,61 @@ void BM_BurstLoss(benchmark::State& state)
     state.counters["captured_pct"] = 100.0 * double(got) / count;
 }
 
+// Our own share of a capture, without the X transfer: the same cycle on the
+// simulated desktop, whose owner answers at once.
+template <typename DesktopT>
+struct SimRig {
+    QTemporaryDir dir;
+    cb::ClipStore store;
+    DesktopT desktop;
+    cb::Preferences prefs;
+    cb::SessionState session;
+    cb::TextBuffer editCache;
+    cb::PictureBuffer imageCache;
+    cb::ScriptedPrompter prompter;
+    std::unique_ptr<cb::ClipCreator> creator;
+    std::unique_ptr<cb::CaptureCycle> cycle;
+    SimRig()
+    {
+        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
+        cb::upgradeDatabase(store);
+        session.defaultCategoryId = 2;
+        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
+        cycle = std::make_unique<cb::CaptureCycle>(desktop, store, prefs, session, *creator, editCache,
+                                                   imageCache, prompter);
+        cycle->setSoundPlayer({});
+    }
+};
+
+void inProcess(benchmark::State& state, const Formats& formats)
+{
+    SimRig<cb::SimDesktop> rig;
+    int n = 0;
+    for (auto _ : state) {
+        cb::ClipboardFormats offer;
+        const QByteArray number = QByteArray::number(n++);
+        for (const auto& f : formats) {
+            QByteArray data = f.second;
+            if (f.first.startsWith(QLatin1String("text/")))
+                data.replace("@N@", number);
+            offer.append({f.first, data});
+        }
+        rig.desktop.setExternalClipboard(offer); // the cycle runs synchronously
+    }
+}
+
+void BM_InProcess_Text1KB(benchmark::State& state) { inProcess(state, {{QStringLiteral("text/plain"), text1k()}}); }
+void BM_InProcess_Rtf100KB(benchmark::State& state) { inProcess(state, rtf100k()); }
+void BM_InProcess_Picture1920x1080(benchmark::State& state)
+{
+    inProcess(state, {{QStringLiteral("image/png"), picture1080p()}});
+}
+
 } // namespace
 
+BENCHMARK(BM_InProcess_Text1KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InProcess_Rtf100KB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InProcess_Picture1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ChangeToClip_Text1KB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Rtf100KB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Picture1920x1080)->Iterations(1)->Unit(benchmark::kMillisecond);

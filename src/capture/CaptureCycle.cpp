@@ -15,6 +15,7 @@
 #include "store/SettingsTable.h"
 
 #include <QFont>
+#include <QTimer>
 
 namespace cb {
 
@@ -71,15 +72,23 @@ void CaptureCycle::setSoundPlayer(std::function<void(const QString&)> play)
     m_playSound = std::move(play);
 }
 
-void CaptureCycle::onClipboardChanged(quint64 sequence)
+void CaptureCycle::onClipboardChanged(quint64 /*sequence*/)
 {
-    if (m_running) {
-        // Served right after the running cycle, by the clipboard as it is then.
-        m_pending = true;
+    // The cycle reads the clipboard as it is when it runs, so the notice's
+    // own number does not matter: the newest count is taken then.
+    m_pending = true;
+    if (m_running || m_scheduled)
         return;
-    }
+    m_scheduled = true;
+    QTimer::singleShot(0, this, &CaptureCycle::drain);
+}
+
+void CaptureCycle::drain()
+{
+    m_scheduled = false;
+    if (m_running)
+        return; // the running cycle's loop picks the notice up
     m_running = true;
-    runCycle(sequence);
     while (m_pending) {
         m_pending = false;
         runCycle(m_desktop.clipboardSequence());

@@ -2,8 +2,10 @@
 // The capture cycle: one run per clipboard change made by another program.
 // Decides whether the change is captured, reads it in the fixed order of
 // formats into the text or picture buffer, and hands it to clip creation.
-// A change noticed while a cycle runs is handled right after it, never
-// nested; notices for a change already handled are dropped.
+// Notices are served from the event loop, after every notice already queued
+// has arrived: a run of notices for changes that are already gone costs one
+// cycle, not one each. A change noticed while a cycle runs is handled right
+// after it, never nested; notices for a change already handled are dropped.
 #include "capture/ClipFromCapture.h"
 #include "platform/Desktop.h"
 
@@ -50,6 +52,8 @@ public:
     // Number of cycles run (for tests and benchmarks).
     quint64 cyclesRun() const { return m_cycles; }
     bool isRunning() const { return m_running; }
+    // No cycle running or waiting to run.
+    bool isIdle() const { return !m_running && !m_scheduled && !m_pending; }
 
 public slots:
     // Connected to Desktop::clipboardChanged.
@@ -67,6 +71,7 @@ signals:
     void clipCaptured(qint64 clipId);
 
 private:
+    void drain();
     void runCycle(quint64 sequence);
     // Reads the change by the capture's order of formats and stores it.
     CaptureResult readAndStore(const QStringList& offered, const QString& window,
@@ -92,6 +97,7 @@ private:
     bool m_haveSequence = false;
     bool m_running = false;
     bool m_pending = false;
+    bool m_scheduled = false;
     quint64 m_cycles = 0;
 };
 

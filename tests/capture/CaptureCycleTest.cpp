@@ -55,7 +55,7 @@ TEST_F(CaptureFixture, KindsByOffer)
     };
     for (const Case& c : cases) {
         const qint64 before = clipCount();
-        desktop.setExternalClipboard(c.offer);
+        offer(c.offer);
         ASSERT_EQ(clipCount(), before + 1) << c.what;
         const ClipRecord rec = clips().first();
         EXPECT_EQ(rec.type, c.type) << c.what;
@@ -67,7 +67,7 @@ TEST_F(CaptureFixture, KindsByOffer)
 
 TEST_F(CaptureFixture, BitmapContentIsBmp)
 {
-    desktop.setExternalClipboard({{"image/png", pngBytes(640, 480)}});
+    offer({{"image/png", pngBytes(640, 480)}});
     ASSERT_EQ(clips().size(), 1);
     const ClipRecord rec = clips().first();
     EXPECT_EQ(rec.name, "Image 640 x 480");
@@ -86,7 +86,7 @@ TEST_F(CaptureFixture, NothingCapturedForTheseChanges)
         {"web links are not files", {{"text/uri-list", "https://example.org/\r\n"}}},
     };
     for (const Case& c : cases) {
-        desktop.setExternalClipboard(c.offer);
+        offer(c.offer);
         EXPECT_EQ(clipCount(), 0) << c.what;
     }
     EXPECT_TRUE(prompter.shown.isEmpty());
@@ -94,7 +94,7 @@ TEST_F(CaptureFixture, NothingCapturedForTheseChanges)
 
 TEST_F(CaptureFixture, FileListBecomesDropFilesWithCrLfLines)
 {
-    desktop.setExternalClipboard({{"x-special/gnome-copied-files", "copy\nfile:///tmp/a.txt\nfile:///tmp/b%20c.txt"},
+    offer({{"x-special/gnome-copied-files", "copy\nfile:///tmp/a.txt\nfile:///tmp/b%20c.txt"},
                                   {"UTF8_STRING", "/tmp/a.txt\n/tmp/b c.txt"}});
     ASSERT_EQ(clips().size(), 1);
     const ClipRecord rec = clips().first();
@@ -105,14 +105,14 @@ TEST_F(CaptureFixture, FileListBecomesDropFilesWithCrLfLines)
     EXPECT_EQ(rec.size, content.size());
 
     prefs.ignoreHdrops = true;
-    desktop.setExternalClipboard({{"text/uri-list", "file:///tmp/other\r\n"}});
+    offer({{"text/uri-list", "file:///tmp/other\r\n"}});
     EXPECT_EQ(clipCount(), 1);
 }
 
 TEST_F(CaptureFixture, UriListBesideTextIsAFileListOnlyForLocalFiles)
 {
-    desktop.setExternalClipboard({{"text/uri-list", "file:///srv/x\r\n"}, {"text/plain", "/srv/x"}});
-    desktop.setExternalClipboard({{"text/uri-list", "https://example.org/\r\n"}, {"text/plain", "a link"}});
+    offer({{"text/uri-list", "file:///srv/x\r\n"}, {"text/plain", "/srv/x"}});
+    offer({{"text/uri-list", "https://example.org/\r\n"}, {"text/plain", "a link"}});
     const auto list = clips();
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.at(1).type, "Drop Files");
@@ -125,8 +125,8 @@ TEST_F(CaptureFixture, SameTextTwiceOneClipSamePictureTwiceTwo)
     copyText("twice");
     EXPECT_EQ(clipCount(), 1);
     const QByteArray png = pngBytes(10, 10);
-    desktop.setExternalClipboard({{"image/png", png}});
-    desktop.setExternalClipboard({{"image/png", png}});
+    offer({{"image/png", png}});
+    offer({{"image/png", png}});
     EXPECT_EQ(clipCount(), 3);
 }
 
@@ -151,6 +151,7 @@ TEST_F(CaptureFixture, OwnWriteNotCapturedAndFlagCleared)
 {
     session.ownClipboardWrite = true;
     desktop.setClipboard(textOffer("our own paste"));
+    settle();
     EXPECT_EQ(clipCount(), 0);
     EXPECT_FALSE(session.ownClipboardWrite);
 
@@ -164,6 +165,7 @@ TEST_F(CaptureFixture, OwnWriteNotCapturedAndFlagCleared)
 
     // Our write without the flag is still ours.
     desktop.setClipboard(textOffer("written without the flag"));
+    settle();
     EXPECT_EQ(clipCount(), 1);
 }
 
@@ -174,7 +176,7 @@ TEST_F(CaptureFixture, CopiesInsideOurMainWindow)
     EXPECT_EQ(clipCount(), 0);
 
     session.captureFromOwnWindow = true; // screen capture
-    desktop.setExternalClipboard({{"image/png", pngBytes(4, 4)}});
+    offer({{"image/png", pngBytes(4, 4)}});
     EXPECT_EQ(clipCount(), 1);
     EXPECT_FALSE(session.captureFromOwnWindow);
 
@@ -193,7 +195,7 @@ TEST_F(CaptureFixture, CopiesInsideOurMainWindow)
 TEST_F(CaptureFixture, SecretHintStoresNothingAndIsNotRouted)
 {
     QSignalSpy handled(cycle.get(), &CaptureCycle::clipboardChangeHandled);
-    desktop.setExternalClipboard({{"UTF8_STRING", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}});
+    offer({{"UTF8_STRING", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}});
     EXPECT_EQ(clipCount(), 0);
     EXPECT_EQ(handled.count(), 0);
     EXPECT_NE(session.lastClipboardText, "hunter2");
@@ -205,7 +207,7 @@ TEST_F(CaptureFixture, SecretHintStoresNothingAndIsNotRouted)
     EXPECT_EQ(handled.count(), 1);
 
     // Another hint value is no secret.
-    desktop.setExternalClipboard({{"UTF8_STRING", "public"}, {"x-kde-passwordManagerHint", "other"}});
+    offer({{"UTF8_STRING", "public"}, {"x-kde-passwordManagerHint", "other"}});
     EXPECT_EQ(clipCount(), 2);
 }
 
@@ -213,7 +215,7 @@ TEST_F(CaptureFixture, HtmlWithSourceAddress)
 {
     const QString url = QStringLiteral("https://example.org/article");
     const QByteArray mozUrl(reinterpret_cast<const char*>(url.utf16()), url.size() * 2);
-    desktop.setExternalClipboard({{"text/html", "<p>Some <b>article</b> text</p>"},
+    offer({{"text/html", "<p>Some <b>article</b> text</p>"},
                                   {"text/x-moz-url-priv", mozUrl},
                                   {"UTF8_STRING", "Some article text"}});
     ASSERT_EQ(clipCount(), 1);
@@ -221,7 +223,7 @@ TEST_F(CaptureFixture, HtmlWithSourceAddress)
     EXPECT_EQ(rec.url, url);
     EXPECT_EQ(rec.notes, "<p>Some <b>article</b> text</p>");
 
-    desktop.setExternalClipboard({{"text/html", "<i>x</i>"}, {"chromium/x-source-url", "https://chromium.example/"},
+    offer({{"text/html", "<i>x</i>"}, {"chromium/x-source-url", "https://chromium.example/"},
                                   {"text/plain", "chromium copy"}});
     rec = clips().first();
     EXPECT_EQ(rec.url, "https://chromium.example/");
@@ -229,7 +231,7 @@ TEST_F(CaptureFixture, HtmlWithSourceAddress)
 
     QByteArray header = "Version:0.9\r\nStartHTML:0000000075\r\nSourceURL:https://header.example/\r\n";
     header = header.leftJustified(75, ' ');
-    desktop.setExternalClipboard({{"HTML Format", header + "<u>h</u>"}, {"UTF8_STRING", "header copy"}});
+    offer({{"HTML Format", header + "<u>h</u>"}, {"UTF8_STRING", "header copy"}});
     rec = clips().first();
     EXPECT_EQ(rec.url, "https://header.example/");
     EXPECT_EQ(rec.notes, "<u>h</u>");
@@ -249,13 +251,13 @@ TEST_F(CaptureFixture, SizeLimitsAtAndOverTheLimit)
     EXPECT_EQ(clipCount(), 2);
     EXPECT_EQ(sounds.size(), 0);
 
-    desktop.setExternalClipboard({{"image/png", pngBytes(10, 10)}});
+    offer({{"image/png", pngBytes(10, 10)}});
     const qint64 imageSize = clips().first().size;
     prefs.ignoreImage = true;
     prefs.imageSize = imageSize;
-    desktop.setExternalClipboard({{"image/png", pngBytes(10, 10, Qt::green)}});
+    offer({{"image/png", pngBytes(10, 10, Qt::green)}});
     EXPECT_EQ(clipCount(), 4);
-    desktop.setExternalClipboard({{"image/png", pngBytes(10, 11)}});
+    offer({{"image/png", pngBytes(10, 11)}});
     EXPECT_EQ(clipCount(), 4);
 }
 
@@ -296,7 +298,7 @@ TEST_F(CaptureFixture, ChangeDuringACycleIsHandledAfterIt)
         ++depth;
         maxDepth = std::max(maxDepth, depth);
         if (clipCount() == 1)
-            copyText("second, set while the first is stored");
+            desktop.setExternalClipboard(textOffer("second, set while the first is stored"));
         --depth;
     });
     copyText("first");
@@ -311,8 +313,8 @@ TEST_F(CaptureFixture, BurstWhileBusyLeavesOneClipPerHeldChange)
     // clipboard holds afterwards, and it is captured once.
     QObject::connect(cycle.get(), &CaptureCycle::clipCaptured, cycle.get(), [&](qint64) {
         if (clipCount() == 1) {
-            copyText("gone before it could be read");
-            copyText("held");
+            desktop.setExternalClipboard(textOffer("gone before it could be read"));
+            desktop.setExternalClipboard(textOffer("held"));
         }
     });
     copyText("start");
@@ -324,17 +326,33 @@ TEST_F(CaptureFixture, BurstWhileBusyLeavesOneClipPerHeldChange)
 
 TEST_F(CaptureFixture, UnresponsiveOwnerIsSkipped)
 {
-    desktop.setExternalClipboard(textOffer("x"));
+    copyText("x");
+    desktop.setExternalClipboard(textOffer("owner hangs"));
     desktop.setClipboardOwnerUnresponsive(true);
-    emit desktop.clipboardChanged(desktop.clipboardSequence() + 1);
+    settle();
     EXPECT_EQ(clipCount(), 1);
     EXPECT_TRUE(tracker->isActive());
+    copyText("owner answers");
+    EXPECT_EQ(clipCount(), 2);
+}
+
+TEST_F(CaptureFixture, QueuedNoticesForGoneChangesCostOneCycle)
+{
+    const QByteArray png = pngBytes(5, 5);
+    desktop.setExternalClipboard({{"image/png", png}});
+    desktop.setExternalClipboard({{"image/png", png}});
+    desktop.setExternalClipboard(textOffer("the one still held"));
+    settle();
+    EXPECT_EQ(cycle->cyclesRun(), 1u);
+    ASSERT_EQ(clipCount(), 1);
+    EXPECT_EQ(clips().first().name, "the one still held");
 }
 
 TEST_F(CaptureFixture, RepeatedNoticeForTheSameChangeIsDropped)
 {
     copyText("once");
     emit desktop.clipboardChanged(desktop.clipboardSequence());
+    settle();
     EXPECT_EQ(cycle->cyclesRun(), 1u);
 }
 
@@ -353,7 +371,7 @@ TEST_F(CaptureFixture, UntrustedInputStaysBounded)
     };
     for (const Case& c : cases) {
         const qint64 before = clipCount();
-        desktop.setExternalClipboard(c.offer);
+        offer(c.offer);
         EXPECT_EQ(clipCount(), before + c.clips) << c.what;
     }
     const auto list = clips();

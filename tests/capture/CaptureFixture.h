@@ -12,6 +12,8 @@
 #include "store/SchemaUpgrade.h"
 #include "store/SessionState.h"
 
+#include "TestSupport.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -69,7 +71,15 @@ protected:
         b.loadContent(cb::readClipBlob(store, clipId));
         return b.plainText();
     }
-    void copyText(const QString& text) { desktop.setExternalClipboard(textOffer(text)); }
+    // Lets the capture cycle the last change scheduled run to its end.
+    void settle() { EXPECT_TRUE(waitFor([this] { return cycle->isIdle(); })); }
+    // Another program takes the clipboard; the cycle runs.
+    void offer(const cb::ClipboardFormats& formats)
+    {
+        desktop.setExternalClipboard(formats);
+        settle();
+    }
+    void copyText(const QString& text) { offer(textOffer(text)); }
 
     QTemporaryDir dir;
     cb::ClipStore store;

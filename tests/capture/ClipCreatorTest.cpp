@@ -40,7 +40,7 @@ TEST_F(CaptureFixture, AppendModeJoinsTextIntoTheNewestClip)
     EXPECT_EQ(appended.count(), 2);
 
     // Rich text is never appended.
-    desktop.setExternalClipboard({{"text/rtf", "{\\rtf1\\ansi rich\\par}"}, {"UTF8_STRING", "rich"}});
+    offer({{"text/rtf", "{\\rtf1\\ansi rich\\par}"}, {"UTF8_STRING", "rich"}});
     EXPECT_EQ(clipCount(), 2);
 }
 
