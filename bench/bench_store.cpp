@@ -78,3 +78,48 @@ void BM_ClipsInCategory(benchmark::State& state)
 BENCHMARK(BM_ClipsInCategory)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
+
+#include "store/ClipDate.h"
+
+namespace {
+
+// Sorting by date parses every row's stored date text.
+void BM_ClipDateSortKey(benchmark::State& state)
+{
+    const QLocale locale("en_US");
+    QStringList texts;
+    for (int i = 0; i < 1000; ++i)
+        texts << clipDateText(QDateTime(QDate(2026, 1 + i % 12, 1 + i % 28), QTime(i % 24, i % 60, i % 59)), locale);
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const QString& t : texts)
+            sum += clipDateSortKey(t, locale);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["dates/s"] = benchmark::Counter(1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClipDateSortKey)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The same with a parser prepared once, as a list model sorting by date does.
+void BM_ClipDateParserSortKey(benchmark::State& state)
+{
+    const QLocale locale("en_US");
+    const ClipDateParser parser(locale);
+    QStringList texts;
+    for (int i = 0; i < 1000; ++i)
+        texts << clipDateText(QDateTime(QDate(2026, 1 + i % 12, 1 + i % 28), QTime(i % 24, i % 60, i % 59)), locale);
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const QString& t : texts)
+            sum += parser.sortKey(t);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["dates/s"] = benchmark::Counter(1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClipDateParserSortKey)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,5 +1,9 @@
 #include "store/ClipDate.h"
 
+#include <QHash>
+
+#include <memory>
+
 namespace cb {
 
 namespace {
@@ -43,6 +47,11 @@ QString storedFormat(const QLocale& locale)
 
 } // namespace
 
+QString clipDateFormat(const QLocale& locale)
+{
+    return storedFormat(locale);
+}
+
 QString clipDateText(const QDateTime& when, const QLocale& locale)
 {
     if (!when.isValid())
@@ -50,26 +59,179 @@ QString clipDateText(const QDateTime& when, const QLocale& locale)
     return locale.toString(when.toLocalTime(), storedFormat(locale));
 }
 
+namespace {
+// One prepared parser per locale setting in use (usually just one).
+const ClipDateParser& parserFor(const QLocale& locale)
+{
+    thread_local QHash<QString, std::shared_ptr<ClipDateParser>> cache;
+    const QString key = storedFormat(locale) + QChar(0) + locale.amText() + QChar(0) + locale.pmText() + QChar(0)
+        + locale.zeroDigit() + QChar(0) + locale.name();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 16)
+            cache.clear();
+        it = cache.insert(key, std::make_shared<ClipDateParser>(locale));
+    }
+    return **it;
+}
+} // namespace
+
 QDateTime parseClipDate(const QString& text, const QLocale& locale)
 {
-    if (text.isEmpty())
-        return {};
-    return locale.toDateTime(text, storedFormat(locale));
+    return parserFor(locale).parse(text);
 }
 
-QString clipDateDisplay(const QString& text, const QLocale& locale)
+namespace {
+QString displayOf(const QDateTime& when, const QString& text, const QLocale& locale)
 {
-    const QDateTime when = parseClipDate(text, locale);
     if (!when.isValid())
         return text;
     return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(when.time(), QLocale::ShortFormat);
+}
+} // namespace
+
+QString clipDateDisplay(const QString& text, const QLocale& locale)
+{
+    return displayOf(parseClipDate(text, locale), text, locale);
 }
 
 qint64 clipDateSortKey(const QString& text, const QLocale& locale)
 {
     const QDateTime when = parseClipDate(text, locale);
     return when.isValid() ? when.toSecsSinceEpoch() : 0;
+}
+
+// ---------------------------------------------------------------- ClipDateParser
+
+ClipDateParser::ClipDateParser(const QLocale& locale) : m_locale(locale), m_format(storedFormat(locale))
+{
+    // Native digits other than 0-9 are left to QLocale.
+    if (locale.zeroDigit() != QLatin1String("0"))
+        return;
+    QString regex = QStringLiteral("^");
+    bool hasAmPm = false;
+    const QString& f = m_format;
+    for (qsizetype i = 0; i < f.size();) {
+        const QChar c = f.at(i);
+        if (c == QLatin1Char('\'')) {
+            // Quoted literal; '' inside (or alone) is one quote.
+            qsizetype j = i + 1;
+            QString literal;
+            while (j < f.size()) {
+                if (f.at(j) == QLatin1Char('\'')) {
+                    if (j + 1 < f.size() && f.at(j + 1) == QLatin1Char('\'')) {
+                        literal += QLatin1Char('\'');
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                literal += f.at(j++);
+            }
+            if (j == i + 1 && j < f.size())
+                literal = QStringLiteral("'");
+            regex += QRegularExpression::escape(literal);
+            i = j + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < f.size() && f.at(i + run) == c)
+            ++run;
+        auto field = [&](Field kind, const char* digits) {
+            regex += QLatin1String("(") + QLatin1String(digits) + QLatin1String(")");
+            m_fields << kind;
+        };
+        const char ch = c.toLatin1();
+        bool known = true;
+        switch (ch) {
+        case 'M': run <= 2 ? field(Field::Month, run == 2 ? "\\d{2}" : "\\d{1,2}") : void(known = false); break;
+        case 'd': run <= 2 ? field(Field::Day, run == 2 ? "\\d{2}" : "\\d{1,2}") : void(known = false); break;
+        case 'y': run == 4 ? field(Field::Year, "\\d{4}") : void(known = false); break;
+        case 'h': run <= 2 ? field(Field::Hour12, run == 2 ? "\\d{2}" : "\\d{1,2}") : void(known = false); break;
+        case 'H': run <= 2 ? field(Field::Hour24, run == 2 ? "\\d{2}" : "\\d{1,2}") : void(known = false); break;
+        case 'm': run <= 2 ? field(Field::Minute, run == 2 ? "\\d{2}" : "\\d{1,2}") : void(known = false); break;
+        case 's': run <= 2 ? field(Field::Second, run == 2 ? "\\d{2}" : "\\d{1,2}") : void(known = false); break;
+        case 'z': run == 1 || run == 3 ? field(Field::Millis, run == 3 ? "\\d{3}" : "\\d{1,3}") : void(known = false); break;
+        case 'A':
+        case 'a': {
+            run = 1;
+            if (i + 1 < f.size() && (f.at(i + 1) == QLatin1Char('P') || f.at(i + 1) == QLatin1Char('p')))
+                run = 2;
+            regex += QLatin1String("(") + QRegularExpression::escape(locale.amText()) + QLatin1String("|")
+                + QRegularExpression::escape(locale.pmText()) + QLatin1String(")");
+            m_fields << Field::AmPm;
+            hasAmPm = true;
+            break;
+        }
+        case 'P':
+        case 'p':
+        case 't':
+            known = false;
+            break;
+        default:
+            regex += QRegularExpression::escape(QString(run, c));
+            break;
+        }
+        if (!known)
+            return;
+        i += run;
+    }
+    regex += QLatin1Char('$');
+    if (hasAmPm && (locale.amText().isEmpty() || locale.pmText().isEmpty()))
+        return;
+    m_pattern = QRegularExpression(regex, QRegularExpression::CaseInsensitiveOption);
+    m_pattern.optimize();
+    m_fast = m_pattern.isValid();
+}
+
+QDateTime ClipDateParser::parse(const QString& text) const
+{
+    if (text.isEmpty())
+        return {};
+    if (!m_fast)
+        return m_locale.toDateTime(text, m_format);
+    const QRegularExpressionMatch match = m_pattern.match(text);
+    if (!match.hasMatch())
+        return {};
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+    int amPm = -1; // 0 am, 1 pm
+    bool twelveHour = false;
+    for (qsizetype k = 0; k < m_fields.size(); ++k) {
+        const QStringView part = match.capturedView(int(k) + 1);
+        switch (m_fields.at(k)) {
+        case Field::Year: year = part.toInt(); break;
+        case Field::Month: month = part.toInt(); break;
+        case Field::Day: day = part.toInt(); break;
+        case Field::Hour12: hour = part.toInt(); twelveHour = true; break;
+        case Field::Hour24: hour = part.toInt(); break;
+        case Field::Minute: minute = part.toInt(); break;
+        case Field::Second: second = part.toInt(); break;
+        case Field::Millis: millis = part.toInt(); break;
+        case Field::AmPm: amPm = part.compare(m_locale.pmText(), Qt::CaseInsensitive) == 0 ? 1 : 0; break;
+        }
+    }
+    if (amPm >= 0 && twelveHour) {
+        if (hour < 1 || hour > 12)
+            return m_locale.toDateTime(text, m_format); // leave odd cases to QLocale
+        hour = hour % 12 + (amPm == 1 ? 12 : 0);
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millis);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+qint64 ClipDateParser::sortKey(const QString& text) const
+{
+    const QDateTime when = parse(text);
+    return when.isValid() ? when.toSecsSinceEpoch() : 0;
+}
+
+QString ClipDateParser::display(const QString& text) const
+{
+    return displayOf(parse(text), text, m_locale);
 }
 
 } // namespace cb

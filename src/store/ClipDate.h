@@ -2,17 +2,40 @@
 // The stored date text of a clip: "MM/dd/yyyy" + " " + the locale's long time
 // format without a time-zone name. Parsed back with the same settings.
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QString>
 
 namespace cb {
 
 QString clipDateText(const QDateTime& when, const QLocale& locale = QLocale());
+// The format behind it, in QDateTime format syntax.
+QString clipDateFormat(const QLocale& locale = QLocale());
 // Invalid QDateTime when the text cannot be parsed under this locale.
 QDateTime parseClipDate(const QString& text, const QLocale& locale = QLocale());
 // The user's short date and short time, or the stored text when unparsable.
 QString clipDateDisplay(const QString& text, const QLocale& locale = QLocale());
 // Seconds since the epoch for sorting; 0 when unparsable.
 qint64 clipDateSortKey(const QString& text, const QLocale& locale = QLocale());
+
+// The same parsing, prepared once for a locale: for sorting or displaying
+// many rows (QLocale's own parser costs tens of microseconds a date). Agrees
+// with parseClipDate; falls back to it for formats it does not know.
+class ClipDateParser {
+public:
+    explicit ClipDateParser(const QLocale& locale = QLocale());
+    QDateTime parse(const QString& text) const;
+    qint64 sortKey(const QString& text) const;
+    QString display(const QString& text) const;
+
+private:
+    enum class Field { Month, Day, Year, Hour12, Hour24, Minute, Second, Millis, AmPm };
+    QLocale m_locale;
+    QString m_format;
+    QRegularExpression m_pattern;
+    QList<Field> m_fields;
+    bool m_fast = false;
+};
 
 } // namespace cb

@@ -1,6 +1,7 @@
 #pragma once
 // One CLIPDATA row, and the five content types.
 #include <QString>
+#include <QTypeInfo>
 #include <QtGlobal>
 
 namespace cb {
@@ -31,3 +32,6 @@ struct ClipRecord {
 };
 
 } // namespace cb
+
+// Lists of 100,000 rows grow by moving bytes, not by copying each record.
+Q_DECLARE_TYPEINFO(cb::ClipRecord, Q_RELOCATABLE_TYPE);

@@ -15,7 +15,15 @@ constexpr qsizetype kBlobChunk = 1 << 20;
 const QString kClipColumns = QStringLiteral(
     "SELECT ROWID, CatID, Name, Size, Date, Window, Type, URL, Notes, HotkeyChars, HotkeyAction FROM CLIPDATA ");
 
-ClipRecord recordFrom(const Query& q)
+// A text column that repeats from row to row shares one string.
+QString sharedText(const Query& q, int column, QString& last)
+{
+    if (!q.textEquals(column, last))
+        last = q.text(column);
+    return last;
+}
+
+ClipRecord recordFrom(const Query& q, QString* lastWindow = nullptr, QString* lastType = nullptr)
 {
     ClipRecord r;
     r.rowId = q.int64(0);
@@ -23,8 +31,8 @@ ClipRecord recordFrom(const Query& q)
     r.name = q.text(2);
     r.size = q.int64(3);
     r.date = q.text(4);
-    r.window = q.text(5);
-    r.type = q.text(6);
+    r.window = lastWindow ? sharedText(q, 5, *lastWindow) : q.text(5);
+    r.type = lastType ? sharedText(q, 6, *lastType) : q.text(6);
     r.url = q.text(7);
     r.notes = q.text(8);
     r.hotkeyChars = q.text(9);
@@ -146,8 +154,10 @@ QList<ClipRecord> clipsInCategory(const ClipStore& store, qint64 catId)
 {
     QList<ClipRecord> out;
     Query q = store.query(kClipColumns + QStringLiteral("WHERE CatID = ? ORDER BY ROWID DESC"), {catId});
+    // Rows of one category repeat their type and often their window.
+    QString lastType, lastWindow;
     while (q.next())
-        out.append(recordFrom(q));
+        out.append(recordFrom(q, &lastWindow, &lastType));
     return out;
 }
 

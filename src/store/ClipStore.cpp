@@ -161,6 +161,17 @@ QString Query::text(int i) const
     return QString(reinterpret_cast<const QChar*>(p), bytes / int(sizeof(QChar)));
 }
 
+bool Query::textEquals(int i, const QString& value) const
+{
+    if (!m_stmt || i < 0 || i >= columnCount())
+        return false;
+    const void* p = sqlite3_column_text16(m_stmt, i);
+    if (!p)
+        return value.isEmpty();
+    const int bytes = sqlite3_column_bytes16(m_stmt, i);
+    return QStringView(reinterpret_cast<const QChar*>(p), bytes / int(sizeof(QChar))) == value;
+}
+
 qint64 Query::int64(int i) const
 {
     if (!m_stmt || i < 0 || i >= columnCount())
@@ -209,6 +220,9 @@ void ClipStore::open(const QString& path)
     }
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Room for the clip rows of a large category, so that listing it again
+    // does not read every page back from the file.
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
 
     // Opening is lazy: the first read of the schema is what finds out whether
     // the file is a database at all. It reads only; a foreign or damaged file
@@ -253,6 +267,11 @@ void ClipStore::useWriteAheadLog()
         return;
     // Not possible on a read-only file; the store then works in its old mode.
     sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // With a write-ahead log, NORMAL still never corrupts the file and loses
+    // nothing when the program crashes; only the last commits before a power
+    // cut may be missing. It spares a disk flush on every stored clip.
+    if (journalMode() == QLatin1String("wal"))
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 QString ClipStore::journalMode() const

@@ -43,6 +43,8 @@ public:
     int columnIndex(const QString& name) const; // case-insensitive, -1 when absent
     bool isNull(int i) const;
     QString text(int i) const;        // NULL gives ""
+    // True when column i holds exactly this text (no string is built).
+    bool textEquals(int i, const QString& value) const;
     qint64 int64(int i) const;
     QByteArray blob(int i) const;
     QString text(const QString& column) const { return text(columnIndex(column)); }

@@ -51,3 +51,27 @@ TEST(ClipDate, DisplayUsesTheShortFormats)
     const QLocale us("en_US");
     EXPECT_EQ(clipDateDisplay(clipDateText(kMoment, us), us), "3/7/26 3:04 PM");
 }
+
+TEST(ClipDate, PreparedParserAgreesWithTheLocalesOwnParser)
+{
+    const QStringList names = {"en_US", "de_DE", "en_GB", "fr_FR", "ja_JP", "ko_KR", "zh_CN", "ar_EG", "hi_IN"};
+    for (const QString& name : names) {
+        const QLocale locale(name);
+        const ClipDateParser parser(locale);
+        for (int i = 0; i < 100; ++i) {
+            const QDateTime when(QDate(2000 + i % 30, 1 + i % 12, 1 + (i * 7) % 28),
+                                 QTime((i * 5) % 24, (i * 13) % 60, (i * 17) % 60));
+            for (const char* writer : {"en_US", "de_DE", "ko_KR"}) {
+                const QString text = clipDateText(when, QLocale(writer));
+                const QDateTime reference = locale.toDateTime(text, clipDateFormat(locale));
+                EXPECT_EQ(parser.parse(text), reference) << name.toStdString() << " " << text.toStdString();
+            }
+            EXPECT_EQ(parser.parse(clipDateText(when, locale)), when) << name.toStdString();
+        }
+        for (const QString& odd : {QStringLiteral("02/30/2026 10:00:00 AM"), QStringLiteral("12/16/2026 13:00:00 PM"),
+                                   QStringLiteral("12/16/2026 0:00:00 AM"), QStringLiteral("12/16/2026  10:00:00"),
+                                   QStringLiteral("1/2/2026 10:00:00 am"), QStringLiteral(" 12/16/2026 10:00:00")})
+            EXPECT_EQ(parser.parse(odd), locale.toDateTime(odd, clipDateFormat(locale)))
+                << name.toStdString() << " " << odd.toStdString();
+    }
+}
