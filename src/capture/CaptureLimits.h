@@ -7,8 +7,9 @@ namespace cb::capturelimits {
 
 // Bytes of one clipboard target taken at all.
 inline constexpr qint64 kMaxFormatBytes = 64ll * 1024 * 1024;
-// Characters of text (plain, rich or a file list) made into a clip.
-inline constexpr qint64 kMaxTextChars = 16ll * 1024 * 1024;
+// Characters of text (plain, rich or a file list) made into a clip: 4 M
+// characters already take about two seconds and 60 MB to lay out and write.
+inline constexpr qint64 kMaxTextChars = 4ll * 1024 * 1024;
 // Pixels of one picture (40 megapixels: 160 MB decoded).
 inline constexpr qint64 kMaxImagePixels = 40ll * 1000 * 1000;
 // Decoder allocation ceiling handed to QImageReader, in MB.
