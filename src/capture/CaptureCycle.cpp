@@ -290,6 +290,8 @@ CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QStri
         const std::optional<QByteArray> rtf = readTarget(firstOffered(offered, richTextTargets()));
         if (!rtf)
             return {};
+        if (rtf->size() > capturelimits::kMaxRtfBytes)
+            return textOffered ? textPath() : CaptureResult{};
         m_editCache.setRich(true);
         m_editCache.clear();
         if (!m_editCache.setRtf(*rtf))
