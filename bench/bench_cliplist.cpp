@@ -179,3 +179,28 @@ void BM_ModelLoadOnly100k(benchmark::State& state)
 BENCHMARK(BM_ModelLoadOnly100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+namespace {
+
+// The engine's share: stepping the list's query without keeping anything.
+void BM_QueryStepOnly100k(benchmark::State& state)
+{
+    World& w = world();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(w.store.handle(),
+                           "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA "
+                           "WHERE CatID=? ORDER BY ROWID DESC",
+                           -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, w.bigCategory);
+        qint64 bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c : {1, 3, 4, 5, 6, 7})
+                bytes += sqlite3_column_bytes16(st, c);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_QueryStepOnly100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

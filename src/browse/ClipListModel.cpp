@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -111,15 +112,31 @@ namespace {
 constexpr qsizetype kMaxCellChars = 4096;
 }
 
+void ClipListModel::clearArena()
+{
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+    m_used = 0;
+}
+
 ClipListModel::Span ClipListModel::keep(const QChar* text, qsizetype length)
 {
     Span s;
     length = std::min(length, kMaxCellChars);
     if (length <= 0)
         return s;
-    s.offset = quint32(m_arena.size());
+    if (m_chunks.empty() || m_used + quint32(length) > kChunkSize) {
+        // 2^32 characters of spans at most; beyond that, cells stay empty.
+        if (m_chunks.size() >= (size_t(1) << (32 - kChunkBits)))
+            return s;
+        m_chunks.emplace_back(new char16_t[kChunkSize]); // left uninitialised: written before read
+        m_used = 0;
+    }
+    char16_t* dest = m_chunks.back().get() + m_used;
+    std::memcpy(dest, text, size_t(length) * sizeof(char16_t));
+    s.offset = quint32((m_chunks.size() - 1) << kChunkBits) + m_used;
     s.length = quint32(length);
-    m_arena.append(text, length);
+    m_used += quint32(length);
     return s;
 }
 
@@ -159,7 +176,7 @@ void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyO
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
-    m_arena = QString();
+    clearArena();
     m_categoryId = categoryId;
     m_hotkeyOnly = hotkeyOnly;
 
@@ -172,6 +189,11 @@ void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyO
           "WHERE CatID=? AND HotKeyChars<>? ORDER BY ROWID DESC"
         : "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA "
           "WHERE CatID=? ORDER BY ROWID DESC";
+    // Room for every row at once (an index-only count) instead of regrowing.
+    if (const QVariant n = store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?"),
+                                        {categoryId});
+        n.isValid())
+        m_rows.reserve(size_t(std::clamp<qint64>(n.toLongLong(), 0, 10'000'000)));
     if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_int64(st, 1, categoryId);
         if (hotkeyOnly)
@@ -196,7 +218,6 @@ void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyO
     }
     sqlite3_finalize(st);
     m_rows.shrink_to_fit();
-    m_arena.squeeze();
     endResetModel();
 }
 
@@ -205,7 +226,7 @@ void ClipListModel::clear()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
-    m_arena = QString();
+    clearArena();
     endResetModel();
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace cb {
@@ -81,13 +82,25 @@ private:
     };
     Span keep(const QChar* text, qsizetype length);
     Span keep(const QString& text) { return keep(text.constData(), text.size()); }
-    QStringView view(Span s) const { return QStringView(m_arena.constData() + s.offset, qsizetype(s.length)); }
+    QStringView view(Span s) const
+    {
+        if (s.length == 0)
+            return {};
+        return QStringView(m_chunks[s.offset >> kChunkBits].get() + (s.offset & (kChunkSize - 1)),
+                           qsizetype(s.length));
+    }
     QString str(Span s) const { return view(s).toString(); }
     PackedRow pack(const ClipRecord& rec);
     QString cellText(const PackedRow& r, int column) const;
     QString hotkeyText(const QString& chars) const;
 
-    QString m_arena;
+    // Fixed-size chunks: growing never moves or copies what is already kept.
+    static constexpr quint32 kChunkBits = 19;
+    static constexpr quint32 kChunkSize = 1u << kChunkBits; // characters
+    std::vector<std::unique_ptr<char16_t[]>> m_chunks;
+    quint32 m_used = 0; // characters used in the last chunk
+    void clearArena();
+
     std::vector<PackedRow> m_rows;
     qint64 m_categoryId = 0;
     bool m_hotkeyOnly = false;
