@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <climits>
 #include <memory>
 
 namespace cb {
@@ -98,8 +99,7 @@ QString clipDateDisplay(const QString& text, const QLocale& locale)
 
 qint64 clipDateSortKey(const QString& text, const QLocale& locale)
 {
-    const QDateTime when = parseClipDate(text, locale);
-    return when.isValid() ? when.toSecsSinceEpoch() : 0;
+    return parserFor(locale).sortKey(text);
 }
 
 // ---------------------------------------------------------------- ClipDateParser
@@ -185,15 +185,19 @@ ClipDateParser::ClipDateParser(const QLocale& locale) : m_locale(locale), m_form
     m_fast = m_pattern.isValid();
 }
 
-QDateTime ClipDateParser::parse(const QString& text) const
+bool ClipDateParser::parseParts(const QString& text, QDate& date, QTime& time) const
 {
     if (text.isEmpty())
-        return {};
-    if (!m_fast)
-        return m_locale.toDateTime(text, m_format);
+        return false;
+    if (!m_fast) {
+        const QDateTime when = m_locale.toDateTime(text, m_format);
+        date = when.date();
+        time = when.time();
+        return when.isValid();
+    }
     const QRegularExpressionMatch match = m_pattern.match(text);
     if (!match.hasMatch())
-        return {};
+        return false;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
     int amPm = -1; // 0 am, 1 pm
     bool twelveHour = false;
@@ -212,21 +216,56 @@ QDateTime ClipDateParser::parse(const QString& text) const
         }
     }
     if (amPm >= 0 && twelveHour) {
-        if (hour < 1 || hour > 12)
-            return m_locale.toDateTime(text, m_format); // leave odd cases to QLocale
+        if (hour < 1 || hour > 12) {
+            // Leave odd cases to QLocale, whatever it makes of them.
+            const QDateTime when = m_locale.toDateTime(text, m_format);
+            date = when.date();
+            time = when.time();
+            return when.isValid();
+        }
         hour = hour % 12 + (amPm == 1 ? 12 : 0);
     }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, millis);
-    if (!date.isValid() || !time.isValid())
+    date = QDate(year, month, day);
+    time = QTime(hour, minute, second, millis);
+    return date.isValid() && time.isValid();
+}
+
+QDateTime ClipDateParser::parse(const QString& text) const
+{
+    QDate date;
+    QTime time;
+    if (!parseParts(text, date, time))
         return {};
-    return QDateTime(date, time);
+    const QDateTime when(date, time);
+    return when.isValid() ? when : QDateTime();
 }
 
 qint64 ClipDateParser::sortKey(const QString& text) const
 {
-    const QDateTime when = parse(text);
-    return when.isValid() ? when.toSecsSinceEpoch() : 0;
+    QDate date;
+    QTime time;
+    if (!parseParts(text, date, time))
+        return 0;
+    // Converting local time is the slow part; the offset rarely changes
+    // within a day, so it is worked out once per day seen.
+    const qint64 day = date.toJulianDay();
+    auto it = m_dayOffset.constFind(day);
+    if (it == m_dayOffset.constEnd()) {
+        const QDateTime first(date, QTime(0, 0));
+        const QDateTime last(date, QTime(23, 59, 59));
+        const int offset = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc()
+            ? first.offsetFromUtc()
+            : INT_MIN;
+        if (m_dayOffset.size() > 100000)
+            m_dayOffset.clear();
+        it = m_dayOffset.insert(day, offset);
+    }
+    if (*it == INT_MIN) {
+        const QDateTime when(date, time);
+        return when.isValid() ? when.toSecsSinceEpoch() : 0;
+    }
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    return (day - kUnixEpochJulianDay) * 86400 + time.msecsSinceStartOfDay() / 1000 - *it;
 }
 
 QString ClipDateParser::display(const QString& text) const

@@ -2,6 +2,7 @@
 // The stored date text of a clip: "MM/dd/yyyy" + " " + the locale's long time
 // format without a time-zone name. Parsed back with the same settings.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QRegularExpression>
@@ -20,8 +21,9 @@ QString clipDateDisplay(const QString& text, const QLocale& locale = QLocale());
 qint64 clipDateSortKey(const QString& text, const QLocale& locale = QLocale());
 
 // The same parsing, prepared once for a locale: for sorting or displaying
-// many rows (QLocale's own parser costs tens of microseconds a date). Agrees
-// with parseClipDate; falls back to it for formats it does not know.
+// many rows (QLocale's own parser and the C library's local-time conversion
+// cost tens of microseconds a date). Agrees with parseClipDate; falls back to
+// QLocale for formats it does not know. One thread at a time.
 class ClipDateParser {
 public:
     explicit ClipDateParser(const QLocale& locale = QLocale());
@@ -30,6 +32,9 @@ public:
     QString display(const QString& text) const;
 
 private:
+    bool parseParts(const QString& text, QDate& date, QTime& time) const;
+    mutable QHash<qint64, int> m_dayOffset; // Julian day -> UTC offset; INT_MIN on a switch day
+
     enum class Field { Month, Day, Year, Hour12, Hour24, Minute, Second, Millis, AmPm };
     QLocale m_locale;
     QString m_format;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace cb;
 
 namespace {
@@ -74,4 +76,27 @@ TEST(ClipDate, PreparedParserAgreesWithTheLocalesOwnParser)
             EXPECT_EQ(parser.parse(odd), locale.toDateTime(odd, clipDateFormat(locale)))
                 << name.toStdString() << " " << odd.toStdString();
     }
+}
+
+TEST(ClipDate, SortKeyIsTheMomentAlsoAcrossDaylightSavingSwitches)
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    EXPECT_EQ(QDateTime(QDate(2026, 7, 1), QTime(12, 0)).offsetFromUtc(), 7200);
+    const QLocale locale("en_US");
+    const ClipDateParser parser(locale);
+    for (const QDate& day : {QDate(2026, 3, 29), QDate(2026, 10, 25), QDate(2026, 7, 1), QDate(2026, 12, 16)}) {
+        for (int minutes = 0; minutes < 24 * 60; minutes += 17) {
+            const QString text = QStringLiteral("%1 %2").arg(day.toString("MM/dd/yyyy"),
+                                                             locale.toString(QTime(0, 0).addSecs(minutes * 60), "h:mm:ss AP"));
+            const QDateTime when = parser.parse(text);
+            EXPECT_EQ(parser.sortKey(text), when.isValid() ? when.toSecsSinceEpoch() : 0) << text.toStdString();
+        }
+    }
+    if (savedTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTz);
+    tzset();
 }
