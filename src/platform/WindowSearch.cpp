@@ -28,8 +28,18 @@ bool MakeWindowActive(Desktop& desktop, WindowId window, QPoint* caret, int sett
         return true;
     if (!desktop.activateWindow(window))
         return false;
-    // The window manager acts on the request asynchronously.
-    return letEventsRunUntil([&] { return desktop.foregroundWindow() == window; }, settleMs);
+    // The window manager acts on the request asynchronously; a restored
+    // window is ready once it is shown again.
+    return letEventsRunUntil(
+        [&] {
+            if (desktop.foregroundWindow() != window)
+                return false;
+            if (!info->minimized)
+                return true;
+            const auto now = desktop.windowInfo(window);
+            return now && !now->minimized;
+        },
+        settleMs);
 }
 
 } // namespace cb
