@@ -214,7 +214,12 @@ void ClipViewer::createWebBrowser()
     m_web->toolBar()->addAction(fullView);
 
     connect(m_web, &WebPane::contextMenuRequested, this, &ClipViewer::showPopup);
-    connect(m_web, &WebPane::launchClipUrlRequested, this, &ClipViewer::launchClipUrlRequested);
+    connect(m_web, &WebPane::launchClipUrlRequested, this, [this] {
+        // The browser's own button: inside, whatever URLLaunch says.
+        if (!m_clipUrl.trimmed().isEmpty())
+            browseTo(m_clipUrl.trimmed());
+        emit launchClipUrlRequested();
+    });
     if (!m_dataFolder.isEmpty())
         m_web->setHistoryFile(QDir(m_dataFolder).filePath(QStringLiteral("_history")));
 }
@@ -270,6 +275,8 @@ void ClipViewer::reset()
     if (m_clipId > 0 && m_comments->document()->isModified())
         saveComments();
     m_clipId = 0;
+    m_clipUrl.clear();
+    setLaunchClipUrlEnabled(false);
     m_picture = false;
     m_text->clear();
     m_text->markAddresses();
@@ -333,6 +340,8 @@ void ClipViewer::showClip(qint64 clipId)
     }
 
     m_clipId = clipId;
+    m_clipUrl = rec->url;
+    setLaunchClipUrlEnabled(!m_clipUrl.trimmed().isEmpty());
     const ClipType type = rec->clipType();
     m_picture = isPicture(type);
     if (m_picture) {

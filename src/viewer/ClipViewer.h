@@ -125,7 +125,8 @@ signals:
     void fullPaneToggled(bool on);
     // The pop-up's Copy with nothing selected in the text: copy the clip.
     void copyClipRequested(qint64 clipId);
-    // The web toolbar's Launch Clip URL.
+    // The web toolbar's Launch Clip URL was used (the viewer has already sent
+    // the browser to the shown clip's URL).
     void launchClipUrlRequested();
 
 protected:
@@ -164,6 +165,7 @@ private:
 
     TextBuffer m_loaded;
     qint64 m_clipId = 0;
+    QString m_clipUrl;
     bool m_picture = false;
     bool m_textClipShown = false;
     bool m_selectingTab = false;

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -81,6 +82,11 @@ TEST_F(ViewerWebTest, ViewAsHtmlRunsNoScripts)
     EXPECT_EQ(viewer->currentTab(), ClipViewer::Tab::WebBrowser);
     EXPECT_EQ(viewer->webPane()->pageTitle(), "Original");
     EXPECT_FALSE(viewer->webPane()->javaScriptEnabled());
+    EXPECT_FALSE(viewer->webPane()->launchClipUrlAction()->isEnabled()); // the clip has no URL
+    store.exec("UPDATE CLIPDATA SET URL='http://example.invalid/' WHERE ROWID=?", {id});
+    viewer->showClip(id);
+    EXPECT_TRUE(viewer->webPane()->launchClipUrlAction()->isEnabled());
+    EXPECT_FALSE(viewer->browseTo("file:///etc/hostname")); // clip data never opens local files
     // Text pages never enter the history.
     EXPECT_FALSE(QFile::exists(dir.filePath("_history")));
 }
