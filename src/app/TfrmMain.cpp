@@ -85,7 +85,9 @@ void TfrmMain::buildWindow()
     // Three status panels: hint, AutoPaste, clip list.
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    const int widths[3] = {200, 200, 322};
+    // Designed 200, 200 and 322 pixels; smaller minimums keep the clip count
+    // readable in a narrow window.
+    const int widths[3] = {120, 120, 200};
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

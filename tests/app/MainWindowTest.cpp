@@ -5,6 +5,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
+#include "app/Composition.h"
 #include "app/ShellRegistry.h"
 #include "app/TfrmMain.h"
 #include "app/TrayController.h"
@@ -330,6 +331,28 @@ TEST_F(MainWindowTest, HintLineShowsTheLongPart)
     QStatusTipEvent bare("|Exit Cuttlebox");
     QApplication::sendEvent(main.get(), &bare);
     EXPECT_EQ(main->statusPanel(0)->text(), "Exit Cuttlebox");
+}
+
+TEST_F(MainWindowTest, ComposedWindowStartsAndCloses)
+{
+    presetSettings({{"CloseButton", "0"}});
+    main = std::make_unique<TfrmMain>(*ctx);
+    Composition composition(*ctx, *main);
+    ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok);
+    EXPECT_TRUE(prompter->shown.isEmpty()) << prompter->lastText().toStdString();
+    main->showAtStart();
+    QApplication::processEvents();
+    // The tree's commands stand in the menus now.
+    QAction* newCat = main->commands().action("mnuCategory");
+    ASSERT_TRUE(newCat);
+    EXPECT_TRUE(newCat->isEnabled());
+    EXPECT_TRUE(main->commands().menu("Categories1")->actions().contains(newCat));
+    const QString out = qEnvironmentVariable("CB_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        EXPECT_TRUE(main->grab().save(out + "/main-window-composed.png"));
+    main->mnuExitClick();
+    EXPECT_TRUE(main->closed());
+    main.reset();
 }
 
 TEST_F(MainWindowTest, Screenshot)
