@@ -4,10 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 
-#if __has_include("platform/x11/X11Desktop.h")
 #include "platform/x11/X11Desktop.h"
-#define CB_HAVE_X11_DESKTOP 1
-#endif
 
 namespace cb {
 
@@ -23,11 +20,7 @@ ClipCreator& AppContext::clipCreator()
 
 std::unique_ptr<Desktop> createDesktop()
 {
-#ifdef CB_HAVE_X11_DESKTOP
     return std::make_unique<X11Desktop>();
-#else
-    return nullptr;
-#endif
 }
 
 } // namespace cb

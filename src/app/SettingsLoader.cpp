@@ -8,10 +8,7 @@
 #include <climits>
 #include <functional>
 
-#if __has_include("store/ProtectedSecret.h")
 #include "store/ProtectedSecret.h"
-#define CB_HAVE_PROTECTED_SECRET 1
-#endif
 
 namespace cb {
 
@@ -46,12 +43,9 @@ int toInt(const QString& key, const QString& value)
 
 QString readPassword(const ClipStore& store)
 {
-    const QString stored = readSetting(store, S("smtppass"));
-#ifdef CB_HAVE_PROTECTED_SECRET
-    return unprotectSecret(stored);
-#else
-    return stored;
-#endif
+    // Sealed values open with this user's key; clear text of older data is
+    // used as it is; a value sealed elsewhere reads as no password.
+    return unprotectSecret(readSetting(store, S("smtppass")));
 }
 
 } // namespace
