@@ -3,6 +3,8 @@
 // console answers without a display. Each test runs the program on private
 // XDG folders.
 #include "TestSupport.h"
+#include "store/ClipStore.h"
+#include "store/SettingsTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -63,6 +65,7 @@ public:
     }
 
     QString runtimeDir() const { return m_root.filePath("runtime"); }
+    QString databasePath() const { return m_root.filePath("data/Cuttlebox/cuttlebox.db3"); }
 
 private:
     QTemporaryDir m_root;
@@ -189,4 +192,24 @@ TEST(AppSingleInstance, HelpAndVersionAnswerWithoutADisplay)
         const QString out = QString::fromUtf8(p->readAll());
         EXPECT_TRUE(out.startsWith(QString::fromLatin1(expected))) << arg << ": " << out.toStdString();
     }
+}
+
+TEST(AppSingleInstance, SessionEndClosesInOrderAndSavesTheLayout)
+{
+    AppSession session;
+    QProcess* app = session.start();
+    ASSERT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(app).isEmpty(); }, 30000));
+    app->terminate(); // SIGTERM, as at logout or shut-down
+    ASSERT_TRUE(app->waitForFinished(10000));
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0);
+
+    cb::ClipStore store;
+    store.open(session.databasePath());
+    EXPECT_FALSE(cb::readSetting(store, "Width").isEmpty());
+    EXPECT_FALSE(cb::readSetting(store, "Col6").isEmpty());
+    // The lock is released: the next start becomes the running copy.
+    store.close();
+    QProcess* next = session.start();
+    EXPECT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(next).isEmpty(); }, 30000));
 }

@@ -77,16 +77,19 @@ cb::WindowId X11World::openTarget(const QString& title)
         out += t.process->readAllStandardOutput();
         return out.contains('\n') || t.process->state() == QProcess::NotRunning;
     });
-    const QList<QByteArray> words = out.trimmed().split(' ');
+    const QList<QByteArray> words = out.left(out.indexOf('\n')).trimmed().split(' ');
     if (up && words.size() == 2 && words[0] == "WID")
         t.id = words[1].toULongLong();
     m_targets.append(t);
     if (!t.id)
         return 0;
-    // Managed, mapped and given the focus by the window manager.
+    // Managed, mapped, given the focus by the window manager, and the app
+    // knows it has the focus.
     const bool ready = waitFor([&] {
+        out += t.process->readAllStandardOutput();
         const auto info = x11.windowInfo(t.id);
-        return info && info->visible && info->title == title && x11.foregroundWindow() == t.id;
+        return info && info->visible && info->title == title && x11.foregroundWindow() == t.id
+            && out.contains("ACTIVE");
     });
     return ready ? t.id : 0;
 }

@@ -179,16 +179,24 @@ std::optional<KeyStroke> X11Keyboard::keyForCharacter(char32_t ch)
     const int qt = qtKeyForKeysym(symAt(kc, 0));
     if (!qt)
         return std::nullopt;
-    if (isLetter(sym)) {
-        // With Caps Lock on, a letter's levels swap.
+    if (isLetter(sym) && capsLockOn())
+        level ^= 1; // with Caps Lock on, a letter's levels swap
+    return KeyStroke{qt, level == 1 ? Qt::ShiftModifier : Qt::NoModifier};
+}
+
+bool X11Keyboard::capsLockOn()
+{
+    // Asked at most every 100 ms: typing a long text should not cost a round
+    // trip per letter.
+    if (!m_lockChecked.isValid() || m_lockChecked.elapsed() > 100) {
         Window r = 0, c = 0;
         int rx, ry, wx, wy;
         unsigned mask = 0;
         XQueryPointer(m_conn.display(), m_conn.root(), &r, &c, &rx, &ry, &wx, &wy, &mask);
-        if (mask & LockMask)
-            level ^= 1;
+        m_capsLock = mask & LockMask;
+        m_lockChecked.start();
     }
-    return KeyStroke{qt, level == 1 ? Qt::ShiftModifier : Qt::NoModifier};
+    return m_capsLock;
 }
 
 int X11Keyboard::spareFor(quint32 keysym, bool* fresh)

@@ -5,6 +5,7 @@
 // and when the keyboard object goes away.
 #include "platform/Desktop.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
 #include <QVector>
@@ -45,6 +46,7 @@ private:
     bool tapWithLevel(int keycode, int level);
     int spareFor(quint32 keysym, bool* fresh);
     quint32 symAt(int keycode, int level) const;
+    bool capsLockOn();
 
     X11Connection& m_conn;
     int m_minKeycode = 8, m_maxKeycode = 255, m_perKeycode = 0;
@@ -58,6 +60,8 @@ private:
     quint64 m_useCounter = 0;
     unsigned m_altMask = 0, m_numLockMask = 0, m_scrollLockMask = 0;
     QTimer m_restoreTimer;
+    QElapsedTimer m_lockChecked;
+    bool m_capsLock = false;
 };
 
 } // namespace cb::x11
