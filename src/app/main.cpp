@@ -6,10 +6,12 @@
 #include "app/Composition.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
+#include "app/TerminationSignals.h"
 #include "app/TfrmMain.h"
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <memory>
@@ -58,6 +60,16 @@ int main(int argc, char** argv)
                      &cb::TfrmMain::systrayDefaultFunction);
     QObject::connect(&main, &cb::TfrmMain::closedForGood, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // The session ending (or kill's default signal) closes in order, as Exit does.
+    cb::TerminationSignals termination;
+    QObject::connect(&termination, &cb::TerminationSignals::terminationRequested, &main, [&main, &app] {
+        main.mnuExitClick();
+        if (!main.closed())
+            app.quit(); // a failed step was shown; the session still ends
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main, [&main](QSessionManager&) {
+        main.mnuExitClick();
+    });
 
     std::unique_ptr<cb::TfrmSplash> splash;
     if (ctx.registry.read(QStringLiteral("SplashScreen4")) != QStringLiteral("N")) {

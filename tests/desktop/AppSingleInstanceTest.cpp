@@ -197,7 +197,11 @@ TEST(AppSingleInstance, HelpAndVersionAnswerWithoutADisplay)
 TEST(AppSingleInstance, SessionEndClosesInOrderAndSavesTheLayout)
 {
     AppSession session;
-    QProcess* app = session.start();
+    // The embedded browser is left out here: its own teardown at exit is a
+    // separate matter from the shell's orderly close checked below.
+    QProcessEnvironment env = session.environment();
+    env.insert("CB_NO_WEBENGINE", "1");
+    QProcess* app = session.start({}, &env);
     ASSERT_TRUE(cbtest::waitFor([&] { return !visibleMainWindows(app).isEmpty(); }, 30000));
     app->terminate(); // SIGTERM, as at logout or shut-down
     ASSERT_TRUE(app->waitForFinished(10000));
