@@ -10,10 +10,10 @@
 #include "app/SplashWindow.h"
 #include "app/TrayController.h"
 #include "app/UpdateWindow.h"
-#include "app/WelcomePage.h"
 #include "platform/Prompter.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SettingsTable.h"
+#include "viewer/WelcomePage.h"
 
 #include <QAction>
 #include <QApplication>
