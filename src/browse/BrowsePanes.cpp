@@ -8,6 +8,7 @@
 #include "browse/CategoryTreeView.h"
 #include "browse/ClipCommands.h"
 #include "browse/ClipListView.h"
+#include "browse/LinkLaunch.h"
 #include "browse/WelcomeClip.h"
 #include "capture/ClipCreator.h"
 #include "platform/Prompter.h"
@@ -68,6 +69,7 @@ BrowsePanes::BrowsePanes(ClipStore& store, SessionState& session, const Preferen
     connect(m_list, &QAbstractItemView::doubleClicked, this, &BrowsePanes::activateClip);
     connect(m_list, &ClipListView::enterPressed, this, &BrowsePanes::activateClip);
     connect(m_list, &ClipListView::deletePressed, this, &BrowsePanes::deleteSelectedClips);
+    connect(m_list, &ClipListView::linkClicked, this, &BrowsePanes::onLinkClicked);
     connect(m_tree, &CategoryTreeView::renameRequested, this, &BrowsePanes::renameCategory);
     auto dragging = [this](bool active) {
         m_dragInProgress = active;
@@ -131,6 +133,10 @@ void BrowsePanes::createActions()
     m_hotkeyOnly = makeAction(this, "mnuHotkeyOnly", QStringLiteral("&HotKey Items Only"),
                               QStringLiteral("List only the clips that have a hotkey"));
     m_hotkeyOnly->setCheckable(true);
+    // Lasts for the run: never saved, starts cleared.
+    m_urlOnSelect = makeAction(this, "mnuURLOnSelect", QStringLiteral("Launch &URL on Select"),
+                               QStringLiteral("Launch URL when clip is selected"));
+    m_urlOnSelect->setCheckable(true);
 
     m_newCat->setIcon(categoryIcon(CategoryRole::Normal));
     m_newCatPop->setIcon(categoryIcon(CategoryRole::Normal));
@@ -149,7 +155,7 @@ void BrowsePanes::createActions()
     connect(m_hotkeyOnly, &QAction::toggled, this, &BrowsePanes::setHotkeyItemsOnly);
 
     m_actions = {m_newCat, m_newCatPop, m_rename, m_delete, m_default, m_refresh,
-                 m_deleteClip, m_emptyTrash, m_selectAll, m_hotkeyOnly};
+                 m_deleteClip, m_emptyTrash, m_selectAll, m_hotkeyOnly, m_urlOnSelect};
     m_emptyTrash->setEnabled(false);
 
     m_catPop->addAction(m_newCatPop);
@@ -565,6 +571,24 @@ void BrowsePanes::onClipSelectionChanged()
         return;
     m_shownClipId = id;
     emit clipSelected(id);
+    // A press on the row's link opens it on release; do not open it twice.
+    if (first >= 0 && m_urlOnSelect->isChecked() && !m_list->linkPressPending()) {
+        const QString address = launchableLink(m_clips.rowAt(first).url);
+        if (!address.isEmpty())
+            emit launchUrl(address);
+    }
+}
+
+void BrowsePanes::onLinkClicked(int row)
+{
+    if (row < 0 || row >= m_clips.rowCount())
+        return;
+    const QString address = launchableLink(m_clips.rowAt(row).url);
+    if (address.isEmpty()) {
+        emit statusText(0, QStringLiteral("Only web, FTP and e-mail addresses can be opened."));
+        return;
+    }
+    emit launchUrl(address);
 }
 
 void BrowsePanes::updateClipCommands()

@@ -10,6 +10,8 @@
 //                         means "put back what the panel showed before"
 //   openProperties(id) / copyClip(id)  double-click or Enter, by DblClick
 //   categoryAboutToChange()            save the clip editor first
+//   launchUrl(address)    open a clip's http/https/ftp/mailto address (the
+//                         viewer's launchUrl picks browser or desktop)
 // Start-up: loadCategoryTree(), then (ExpandOnStart) categoryTree()->expandAll(),
 // and selectDefaultCategory() once the window is shown; saveTreeState() on close.
 #include "browse/CategoryModel.h"
@@ -91,6 +93,7 @@ signals:
     void openProperties(qint64 id);
     void copyClip(qint64 id);
     void categoryAboutToChange();
+    void launchUrl(const QString& address);
 
 private:
     void createActions();
@@ -100,6 +103,7 @@ private:
     void onClipStored(const ClipRecord& record);
     void onHeaderClicked(int section);
     void activateClip();
+    void onLinkClicked(int row);
     bool canDrop(const QMimeData* mime, CategoryNode* target) const;
     void dropOnCategory(const QMimeData* mime, CategoryNode* target);
     void updateCategoryCommands();
@@ -134,6 +138,7 @@ private:
     QAction* m_emptyTrash = nullptr;
     QAction* m_selectAll = nullptr;
     QAction* m_hotkeyOnly = nullptr;
+    QAction* m_urlOnSelect = nullptr;
 
     std::function<std::optional<QString>(const QString&)> m_nameAsker;
     std::optional<qint64> m_shownCategory;  // the list's category, none before the first load

@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -63,6 +64,42 @@ ClipListView::ClipListView(QWidget* parent) : QTreeView(parent)
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setDefaultSectionSize(110);
     header()->setMinimumSectionSize(24);
+    // A pointing hand over the links that a click opens.
+    setMouseTracking(true);
+    connect(this, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        if (isLinkAt(index))
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            viewport()->unsetCursor();
+    });
+    connect(this, &QAbstractItemView::viewportEntered, this, [this] { viewport()->unsetCursor(); });
+}
+
+bool ClipListView::isLinkAt(const QModelIndex& index) const
+{
+    return index.isValid() && index.column() == ClipListModel::UrlCol
+        && index.data(ClipListModel::IsLinkRole).toBool();
+}
+
+void ClipListView::mousePressEvent(QMouseEvent* event)
+{
+    // Set before the press selects the row, so that the selection handling
+    // knows this click will open the link itself.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_linkPress = (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && isLinkAt(index))
+        ? QPersistentModelIndex(index)
+        : QPersistentModelIndex();
+    QTreeView::mousePressEvent(event);
+}
+
+void ClipListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPersistentModelIndex pressed = m_linkPress;
+    m_linkPress = QPersistentModelIndex();
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && pressed.isValid()
+        && indexAt(event->position().toPoint()) == QModelIndex(pressed) && isLinkAt(pressed))
+        emit linkClicked(pressed.row());
 }
 
 void ClipListView::setClipModel(ClipListModel* model)
@@ -119,6 +156,7 @@ void ClipListView::selectSingleRow(int row)
 
 void ClipListView::startDrag(Qt::DropActions)
 {
+    m_linkPress = QPersistentModelIndex(); // a drag is no click
     if (!m_model)
         return;
     ClipDrag payload;

@@ -18,18 +18,27 @@ public:
     int firstSelectedRow() const; // -1 when none
     // Selects (and focuses, and scrolls to) one row only.
     void selectSingleRow(int row);
+    // True between a plain left press on a link cell and its release.
+    bool linkPressPending() const { return m_linkPress.isValid(); }
 
 signals:
     void deletePressed();
     void enterPressed();
     void dragActive(bool active);
+    // A plain left click (press and release) on a link in the URL column.
+    void linkClicked(int row);
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    bool isLinkAt(const QModelIndex& index) const;
+
     ClipListModel* m_model = nullptr;
+    QPersistentModelIndex m_linkPress;
 };
 
 } // namespace cb
