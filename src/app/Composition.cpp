@@ -4,10 +4,16 @@
 #include "app/CommandSet.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
+#include "capture/CaptureCycle.h"
+#include "capture/ClipCreator.h"
+#include "capture/SourceWindowTracker.h"
+#include "platform/Desktop.h"
 #include "viewer/ClipViewer.h"
+#include "viewer/WebPane.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeView>
 
 namespace cb {
@@ -65,6 +71,88 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
         };
         shut.releaseEditorAndWebView = [viewer] { viewer->commitPendingEdits(); };
     }
+    wireCapture();
+}
+
+Composition::~Composition() = default;
+
+void Composition::wireCapture()
+{
+    CreationHooks& create = m_main.creationHooks();
+    ShutdownHooks& shut = m_main.shutdownHooks();
+    create.joinClipboardChain = [this] { startCapture(); };
+    shut.leaveClipboardChain = [this] { stopCapture(); };
+    shut.stopTimer1 = [this] {
+        if (m_tracker)
+            m_tracker->stop();
+    };
+
+    CommandSet& commands = m_main.commands();
+    for (const char* name : {"mnuCapOn", "popCapOn"})
+        if (QAction* a = commands.action(QString::fromLatin1(name))) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, [this](bool checked) { setCaptureSwitch(checked); });
+        }
+    if (QAction* append = commands.action(QStringLiteral("mnuAppend"))) {
+        append->setEnabled(true);
+        append->setChecked(false); // never saved: every start begins unchecked
+        connect(append, &QAction::triggered, this, [this](bool checked) {
+            if (m_ctx.prompter)
+                m_ctx.clipCreator().setAppendMode(checked);
+        });
+    }
+}
+
+void Composition::setCaptureSwitch(bool on)
+{
+    if (m_capture)
+        m_capture->setCaptureOn(on); // writes CaptureOff and announces the switch
+    else
+        m_ctx.prefs.captureOff = !on;
+    CommandSet& commands = m_main.commands();
+    for (const char* name : {"mnuCapOn", "popCapOn"})
+        if (QAction* a = commands.action(QString::fromLatin1(name)))
+            a->setChecked(on);
+}
+
+void Composition::startCapture()
+{
+    // Our own window, so a copy made inside it is told from other programs'.
+    m_ctx.session.mainWindow = WindowId(m_main.winId());
+    if (!m_ctx.desktop || !m_ctx.prompter || m_capture)
+        return;
+    Desktop& desktop = *m_ctx.desktop;
+    m_tracker = std::make_unique<SourceWindowTracker>(desktop, m_ctx.prefs, m_ctx.session);
+    connect(m_tracker.get(), &SourceWindowTracker::statusText, this, [this](const QString& text) {
+        if (QLabel* label = m_main.statusPanel(1))
+            label->setText(text);
+    });
+    m_capture = std::make_unique<CaptureCycle>(desktop, m_ctx.store, m_ctx.prefs, m_ctx.session,
+                                               m_ctx.clipCreator(), m_ctx.editCache, m_ctx.imageCache,
+                                               *m_ctx.prompter, m_tracker.get());
+    if (ClipViewer* viewer = m_main.panes().clipViewer) {
+        QPointer<ClipViewer> v(viewer);
+        m_capture->setWebViewHooks(
+            [v] { return v && v->webBrowserAvailable() && v->currentTab() == ClipViewer::Tab::WebBrowser; },
+            [v] { return v && v->webPane() ? v->webPane()->currentUrl().toString() : QString(); });
+    }
+    connect(m_capture.get(), &CaptureCycle::captureSwitchChanged, this, [this](bool on) {
+        CommandSet& commands = m_main.commands();
+        for (const char* name : {"mnuCapOn", "popCapOn"})
+            if (QAction* a = commands.action(QString::fromLatin1(name)))
+                a->setChecked(on);
+    });
+    m_tracker->start();
+}
+
+void Composition::stopCapture()
+{
+    // Notices after this point are not ours to act on. The cycle itself stays
+    // until the window goes: a cycle may still be on the stack here.
+    if (m_capture && m_ctx.desktop)
+        disconnect(m_ctx.desktop.get(), nullptr, m_capture.get(), nullptr);
+    if (m_tracker)
+        m_tracker->stop();
 }
 
 } // namespace cb

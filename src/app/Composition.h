@@ -4,21 +4,35 @@
 // shut-down steps. Lives as long as the main window.
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace cb {
 
 struct AppContext;
+class CaptureCycle;
+class SourceWindowTracker;
 class TfrmMain;
 
 class Composition : public QObject {
     Q_OBJECT
 public:
     Composition(AppContext& ctx, TfrmMain& main, QObject* parent = nullptr);
+    ~Composition() override;
+
+    // The running capture, from joining the clipboard watch until leaving it.
+    CaptureCycle* capture() const { return m_capture.get(); }
 
 private:
+    void wireCapture();
+    void startCapture();
+    void stopCapture();
+    void setCaptureSwitch(bool on);
+
     AppContext& m_ctx;
     TfrmMain& m_main;
     QString m_panel1Before;
+    std::unique_ptr<SourceWindowTracker> m_tracker;
+    std::unique_ptr<CaptureCycle> m_capture;
 };
 
 } // namespace cb

@@ -1,0 +1,165 @@
+// Capture in the composed main window on the simulated desktop: a change made
+// by another program becomes a clip in the database, at the top of the list
+// and in the viewer; the capture switch off stores nothing; the menu items
+// stay in step with each other and with the stored setting.
+#include "app/AppContext.h"
+#include "app/CommandSet.h"
+#include "app/Composition.h"
+#include "app/ShellRegistry.h"
+#include "app/TfrmMain.h"
+#include "browse/BrowsePanes.h"
+#include "browse/ClipListModel.h"
+#include "capture/CaptureCycle.h"
+#include "capture/ClipCreator.h"
+#include "platform/sim/ScriptedPrompter.h"
+#include "platform/sim/SimDesktop.h"
+#include "store/ClipRows.h"
+#include "store/SettingsTable.h"
+#include "viewer/ClipViewer.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace cb;
+
+namespace {
+
+struct AppCaptureTest : ::testing::Test {
+    QTemporaryDir data;
+    std::unique_ptr<AppContext> ctx;
+    SimDesktop* desktop = nullptr;
+    ScriptedPrompter* prompter = nullptr;
+    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<Composition> composition;
+
+    void SetUp() override
+    {
+        ShellRegistry().write("DataDir", data.path());
+        ctx = std::make_unique<AppContext>();
+        auto p = std::make_unique<ScriptedPrompter>();
+        prompter = p.get();
+        ctx->prompter = std::move(p);
+        auto d = std::make_unique<SimDesktop>();
+        desktop = d.get();
+        ctx->desktop = std::move(d);
+        // Another program has the focus when it copies.
+        desktop->focusWindow(desktop->addWindow("notes.txt - Editor", "editor", "/usr/bin/editor"));
+
+        main = std::make_unique<TfrmMain>(*ctx);
+        composition = std::make_unique<Composition>(*ctx, *main);
+        ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok) << prompter->lastText().toStdString();
+        main->showAtStart();
+        QApplication::processEvents();
+        ASSERT_TRUE(composition->capture());
+        composition->capture()->setSoundPlayer({});
+    }
+
+    void TearDown() override
+    {
+        if (main && !main->closed())
+            main->mnuExitClick();
+        composition.reset();
+        main.reset();
+        ctx.reset();
+    }
+
+    // Another program copies text; waits for the cycle it causes to end.
+    void copyElsewhere(const QString& text)
+    {
+        CaptureCycle* cycle = composition->capture();
+        const quint64 before = cycle->cyclesRun();
+        desktop->setExternalClipboard({{QStringLiteral("UTF8_STRING"), text.toUtf8()}});
+        ASSERT_TRUE(cbtest::waitFor([&] { return cycle->cyclesRun() > before && cycle->isIdle(); }));
+    }
+
+    QStringList storedNames() const
+    {
+        QStringList names;
+        for (const ClipRecord& r : clipsInCategory(ctx->store, ctx->session.defaultCategoryId))
+            names << r.name;
+        return names;
+    }
+
+    QAction* command(const char* name) { return main->commands().action(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+TEST_F(AppCaptureTest, CopyElsewhereIsStoredListedAndShown)
+{
+    EXPECT_EQ(ctx->session.mainWindow, WindowId(main->winId()));
+    BrowsePanes* browse = main->panes().browse;
+    ASSERT_TRUE(browse);
+    ASSERT_EQ(browse->selectedCategoryId(), ctx->session.defaultCategoryId);
+    const int rowsBefore = browse->clipModel()->rowCount();
+
+    copyElsewhere("captured from the editor");
+
+    const QList<ClipRecord> clips = clipsInCategory(ctx->store, ctx->session.defaultCategoryId);
+    ASSERT_FALSE(clips.isEmpty());
+    const auto it = std::find_if(clips.begin(), clips.end(),
+                                 [](const ClipRecord& r) { return r.name == "captured from the editor"; });
+    ASSERT_NE(it, clips.end()) << storedNames().join(" | ").toStdString();
+    EXPECT_EQ(it->type, "Text");
+    EXPECT_EQ(it->window, "notes.txt - Editor");
+
+    ClipListModel* list = browse->clipModel();
+    EXPECT_EQ(list->rowCount(), rowsBefore + 1);
+    EXPECT_EQ(list->clipIdAt(0), it->rowId);
+    EXPECT_EQ(browse->selectedClipId(), it->rowId);
+    if (ClipViewer* viewer = main->panes().clipViewer)
+        EXPECT_EQ(viewer->shownClipId(), it->rowId);
+    EXPECT_TRUE(prompter->shown.isEmpty()) << prompter->lastText().toStdString();
+}
+
+TEST_F(AppCaptureTest, CaptureSwitchOffStoresNothingAndBothItemsFollow)
+{
+    QAction* menuItem = command("mnuCapOn");
+    QAction* trayItem = command("popCapOn");
+    ASSERT_TRUE(menuItem && trayItem);
+    ASSERT_TRUE(menuItem->isChecked());
+    ASSERT_TRUE(trayItem->isChecked());
+
+    menuItem->trigger();
+    EXPECT_FALSE(menuItem->isChecked());
+    EXPECT_FALSE(trayItem->isChecked());
+    EXPECT_FALSE(composition->capture()->captureOn());
+    EXPECT_EQ(readSetting(ctx->store, "CaptureOff"), "1");
+
+    const int before = storedNames().size();
+    copyElsewhere("while capture is off");
+    EXPECT_EQ(storedNames().size(), before);
+    EXPECT_FALSE(storedNames().contains("while capture is off"));
+
+    trayItem->trigger();
+    EXPECT_TRUE(menuItem->isChecked());
+    EXPECT_TRUE(trayItem->isChecked());
+    EXPECT_EQ(readSetting(ctx->store, "CaptureOff"), "0");
+    copyElsewhere("on again");
+    EXPECT_TRUE(storedNames().contains("on again"));
+}
+
+TEST_F(AppCaptureTest, AppendSwitchReachesClipCreation)
+{
+    QAction* append = command("mnuAppend");
+    ASSERT_TRUE(append);
+    EXPECT_FALSE(append->isChecked());
+    append->trigger();
+    EXPECT_TRUE(ctx->clipCreator().appendMode());
+    append->trigger();
+    EXPECT_FALSE(ctx->clipCreator().appendMode());
+}
+
+TEST_F(AppCaptureTest, ShutDownLeavesTheClipboardWatch)
+{
+    main->mnuExitClick();
+    ASSERT_TRUE(main->closed());
+    const quint64 before = composition->capture()->cyclesRun();
+    desktop->setExternalClipboard({{QStringLiteral("UTF8_STRING"), QByteArray("after exit")}});
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(composition->capture()->cyclesRun(), before);
+}
