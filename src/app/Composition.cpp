@@ -59,6 +59,8 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
         if (BrowsePanes* browse = panes.browse) {
             connect(browse, &BrowsePanes::clipSelected, viewer, &ClipViewer::showClipKeepingTab);
             connect(browse, &BrowsePanes::categoryAboutToChange, viewer, &ClipViewer::commitPendingEdits);
+            connect(browse, &BrowsePanes::launchUrl, viewer,
+                    [viewer](const QString& address) { viewer->launchUrl(address); });
         }
         create.navigateWebView = [this, viewer](const QString&) {
             viewer->setDataFolder(m_ctx.dataFolder);
