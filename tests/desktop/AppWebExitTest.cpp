@@ -1,0 +1,106 @@
+// The real program with its embedded web browser on a real X session: a close
+// by signal, as at logout, must end cleanly once the browser has run (its
+// start page loaded at start-up), not abort in the teardown afterwards.
+#include "TestSupport.h"
+#include "store/ClipStore.h"
+#include "store/SettingsTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class WebAppRun {
+public:
+    WebAppRun()
+    {
+        for (const char* name : {"config", "data", "runtime", "cache"}) {
+            QDir().mkpath(m_root.filePath(name));
+            QFile::setPermissions(m_root.filePath(name),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        QSettings conf(m_root.filePath("config/Veldra/Cuttlebox.conf"), QSettings::IniFormat);
+        conf.setValue("Settings/SplashScreen4", "N");
+    }
+
+    ~WebAppRun()
+    {
+        if (m_app.state() != QProcess::NotRunning) {
+            m_app.kill();
+            m_app.waitForFinished(5000);
+        }
+    }
+
+    QProcess& start()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("CB_NO_WEBENGINE"); // the browser is what is under test
+        env.insert("XDG_CONFIG_HOME", m_root.filePath("config"));
+        env.insert("XDG_DATA_HOME", m_root.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", m_root.filePath("runtime"));
+        env.insert("XDG_CACHE_HOME", m_root.filePath("cache"));
+        m_app.setProcessEnvironment(env);
+        m_app.setProcessChannelMode(QProcess::MergedChannels);
+        m_app.start(QStringLiteral(CB_MAIN_APP), {});
+        return m_app;
+    }
+
+    QString dataFile(const char* name) const { return m_root.filePath(QStringLiteral("data/Cuttlebox/") + name); }
+
+private:
+    QTemporaryDir m_root;
+    QProcess m_app;
+};
+
+bool hasVisibleMainWindow(const QProcess& p)
+{
+    QProcess x;
+    x.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.processId()), "--name", "^Cuttlebox$"});
+    return x.waitForFinished(5000) && x.exitCode() == 0;
+}
+
+// The web engine runs its pages in helper processes started by the program.
+bool hasWebEngineHelper(const QProcess& p)
+{
+    const QString parent = QString::number(p.processId());
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const int close = int(line.lastIndexOf(')'));
+        const QStringList rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1] == parent && line.contains("QtWebEngine"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(AppWebExit, SignalCloseWithTheBrowserExitsCleanly)
+{
+    WebAppRun run;
+    QProcess& app = run.start();
+    ASSERT_TRUE(cbtest::waitFor([&] { return hasVisibleMainWindow(app); }, 30000)) << app.readAll().toStdString();
+    ASSERT_TRUE(cbtest::waitFor([&] { return hasWebEngineHelper(app); }, 30000))
+        << "the embedded browser did not start: " << app.readAll().toStdString();
+    ASSERT_TRUE(QFile::exists(run.dataFile("index.html")));
+
+    app.terminate(); // SIGTERM, as at logout or shut-down
+    ASSERT_TRUE(app.waitForFinished(20000));
+    const std::string output = app.readAll().toStdString();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(app.exitCode(), 0) << output;
+
+    // The orderly close still ran before the end.
+    cb::ClipStore store;
+    store.open(run.dataFile("cuttlebox.db3"));
+    EXPECT_FALSE(cb::readSetting(store, "Width").isEmpty());
+}
