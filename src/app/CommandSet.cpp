@@ -60,19 +60,19 @@ QMenu* CommandSet::menu(const QString& name) const
     return m_menus.value(name);
 }
 
-QAction* CommandSet::placeholder(const CommandSpec& spec)
+QAction* CommandSet::placeholder(const CommandSpec& cmd)
 {
-    const QString name = QString::fromLatin1(spec.name);
+    const QString name = QString::fromLatin1(cmd.name);
     if (QAction* existing = m_actions.value(name))
         return existing;
-    auto* a = new QAction(QString::fromUtf8(spec.caption), this);
+    auto* a = new QAction(QString::fromUtf8(cmd.caption), this);
     a->setObjectName(name);
-    a->setStatusTip(QString::fromUtf8(spec.hint));
-    if (*spec.shortcut)
-        a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
-    a->setCheckable(spec.checkable);
-    a->setVisible(!spec.hidden);
-    a->setEnabled(spec.builtHere);
+    a->setStatusTip(QString::fromUtf8(cmd.hint));
+    if (*cmd.shortcut)
+        a->setShortcut(QKeySequence(QString::fromLatin1(cmd.shortcut), QKeySequence::PortableText));
+    a->setCheckable(cmd.checkable);
+    a->setVisible(!cmd.hidden);
+    a->setEnabled(cmd.builtHere);
     m_actions.insert(name, a);
     return a;
 }
@@ -91,19 +91,19 @@ void CommandSet::buildMenuBar(QMenuBar* bar)
         m_menus.insert(menu->objectName(), menu);
         track(menu);
         QList<QMenu*> stack{menu};
-        for (const CommandSpec& spec : m.items) {
-            switch (spec.kind) {
+        for (const CommandSpec& cmd : m.items) {
+            switch (cmd.kind) {
             case CommandSpec::Separator: {
                 QAction* s = stack.last()->addSeparator();
-                s->setObjectName(QString::fromLatin1(spec.name));
-                s->setVisible(!spec.hidden);
+                s->setObjectName(QString::fromLatin1(cmd.name));
+                s->setVisible(!cmd.hidden);
                 break;
             }
             case CommandSpec::SubmenuBegin: {
-                QMenu* sub = stack.last()->addMenu(QString::fromUtf8(spec.caption));
-                sub->setObjectName(QString::fromLatin1(spec.name));
+                QMenu* sub = stack.last()->addMenu(QString::fromUtf8(cmd.caption));
+                sub->setObjectName(QString::fromLatin1(cmd.name));
                 // Submenus of later commands open empty-handed until filled.
-                sub->menuAction()->setObjectName(QString::fromLatin1(spec.name));
+                sub->menuAction()->setObjectName(QString::fromLatin1(cmd.name));
                 m_menus.insert(sub->objectName(), sub);
                 track(sub);
                 stack.append(sub);
@@ -113,7 +113,7 @@ void CommandSet::buildMenuBar(QMenuBar* bar)
                 stack.removeLast();
                 break;
             case CommandSpec::Command:
-                stack.last()->addAction(placeholder(spec));
+                stack.last()->addAction(placeholder(cmd));
                 break;
             }
         }
@@ -149,11 +149,11 @@ QMenu* CommandSet::buildTrayMenu(QWidget* parent)
     menu->setObjectName(QStringLiteral("pop1"));
     m_menus.insert(menu->objectName(), menu);
     track(menu);
-    for (const CommandSpec& spec : trayMenuTable()) {
-        if (spec.kind == CommandSpec::Separator)
+    for (const CommandSpec& cmd : trayMenuTable()) {
+        if (cmd.kind == CommandSpec::Separator)
             menu->addSeparator();
-        else if (spec.kind == CommandSpec::Command)
-            menu->addAction(placeholder(spec));
+        else if (cmd.kind == CommandSpec::Command)
+            menu->addAction(placeholder(cmd));
     }
     return menu;
 }

@@ -38,7 +38,7 @@ public:
     QMenu* menu(const QString& name) const;
 
 private:
-    QAction* placeholder(const struct CommandSpec& spec);
+    QAction* placeholder(const struct CommandSpec& cmd);
     void track(QWidget* container);
 
     QHash<QString, QAction*> m_actions;
