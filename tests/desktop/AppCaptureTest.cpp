@@ -1,6 +1,7 @@
 // The real program captures what another program copies: xclip takes the
 // clipboard while Cuttlebox runs on private XDG folders, and the text turns
 // up as a "Text" clip in the default category of the database on disk.
+#include "AppSession.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -14,83 +15,46 @@
 
 namespace {
 
-class RunningApp {
+// The program under test, and an xclip that owns the clipboard meanwhile.
+class RunningApp : public cbtest::AppSession {
 public:
-    RunningApp()
-    {
-        for (const char* name : {"config", "data", "runtime", "cache"}) {
-            QDir().mkpath(m_root.filePath(name));
-            QFile::setPermissions(m_root.filePath(name),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
-        QSettings conf(m_root.filePath("config/Veldra/Cuttlebox.conf"), QSettings::IniFormat);
-        conf.setValue("Settings/SplashScreen4", "N");
-    }
-
     ~RunningApp()
     {
-        for (QProcess* p : {m_xclip, m_app}) {
-            if (p && p->state() != QProcess::NotRunning) {
-                p->kill(); // by its own PID
-                p->waitForFinished(5000);
-            }
-            delete p;
+        if (m_xclip.state() != QProcess::NotRunning) {
+            m_xclip.kill(); // by its own PID
+            m_xclip.waitForFinished(5000);
         }
     }
 
     void start()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_root.filePath("config"));
-        env.insert("XDG_DATA_HOME", m_root.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", m_root.filePath("runtime"));
-        env.insert("XDG_CACHE_HOME", m_root.filePath("cache"));
+        QProcessEnvironment env = environment();
         env.insert("CB_NO_WEBENGINE", "1");
-        m_app = new QProcess;
-        m_app->setProcessEnvironment(env);
-        m_app->setProcessChannelMode(QProcess::MergedChannels);
-        m_app->start(QStringLiteral(CB_MAIN_APP));
+        m_app = AppSession::start({}, &env);
     }
 
     // -quiet keeps xclip in the foreground, so it can be ended by its PID.
     bool copyWithXclip(const QByteArray& text)
     {
-        const QString file = m_root.filePath("copied.txt");
-        QFile f(file);
+        QFile f(filePath("copied.txt"));
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
             return false;
         f.close();
-        m_xclip = new QProcess;
-        m_xclip->start("xclip", {"-quiet", "-selection", "clipboard", "-i", file});
-        return m_xclip->waitForStarted(5000);
+        m_xclip.start("xclip", {"-quiet", "-selection", "clipboard", "-i", f.fileName()});
+        return m_xclip.waitForStarted(5000);
     }
 
     QProcess* app() const { return m_app; }
-    QString databasePath() const { return m_root.filePath("data/Cuttlebox/cuttlebox.db3"); }
 
 private:
-    QTemporaryDir m_root;
     QProcess* m_app = nullptr;
-    QProcess* m_xclip = nullptr;
+    QProcess m_xclip;
 };
-
-QString toolOutput(const QString& tool, const QStringList& args)
-{
-    QProcess x;
-    x.start(tool, args);
-    x.waitForFinished(5000);
-    return QString::fromLatin1(x.readAllStandardOutput()).trimmed();
-}
 
 QString visibleMainWindow(QProcess* p)
 {
-    const QStringList ids = toolOutput("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p->processId()),
-                                                   "--name", "^Cuttlebox$"})
-                                .split('\n', Qt::SkipEmptyParts);
-    for (const QString& id : ids)
-        if (toolOutput("xprop", {"-id", id, "WM_STATE"}).contains("window state: Normal"))
-            return id;
-    return {};
+    const QStringList found = cbtest::visibleMainWindows(p);
+    return found.isEmpty() ? QString() : found.first();
 }
 
 struct StoredClip {

@@ -1,6 +1,7 @@
 // The real program with its embedded web browser on a real X session: a close
 // by signal, as at logout, must end cleanly once the browser has run (its
 // start page loaded at start-up), not abort in the teardown afterwards.
+#include "AppSession.h"
 #include "TestSupport.h"
 #include "store/ClipStore.h"
 #include "store/SettingsTable.h"
@@ -15,48 +16,6 @@
 #include <csignal>
 
 namespace {
-
-class WebAppRun {
-public:
-    WebAppRun()
-    {
-        for (const char* name : {"config", "data", "runtime", "cache"}) {
-            QDir().mkpath(m_root.filePath(name));
-            QFile::setPermissions(m_root.filePath(name),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
-        QSettings conf(m_root.filePath("config/Veldra/Cuttlebox.conf"), QSettings::IniFormat);
-        conf.setValue("Settings/SplashScreen4", "N");
-    }
-
-    ~WebAppRun()
-    {
-        if (m_app.state() != QProcess::NotRunning) {
-            m_app.kill();
-            m_app.waitForFinished(5000);
-        }
-    }
-
-    QProcess& start()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("CB_NO_WEBENGINE"); // the browser is what is under test
-        env.insert("XDG_CONFIG_HOME", m_root.filePath("config"));
-        env.insert("XDG_DATA_HOME", m_root.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", m_root.filePath("runtime"));
-        env.insert("XDG_CACHE_HOME", m_root.filePath("cache"));
-        m_app.setProcessEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::MergedChannels);
-        m_app.start(QStringLiteral(CB_MAIN_APP), {});
-        return m_app;
-    }
-
-    QString dataFile(const char* name) const { return m_root.filePath(QStringLiteral("data/Cuttlebox/") + name); }
-
-private:
-    QTemporaryDir m_root;
-    QProcess m_app;
-};
 
 bool hasVisibleMainWindow(const QProcess& p)
 {
@@ -86,12 +45,14 @@ bool hasWebEngineHelper(const QProcess& p)
 
 TEST(AppWebExit, SignalCloseWithTheBrowserExitsCleanly)
 {
-    WebAppRun run;
-    QProcess& app = run.start();
+    cbtest::AppSession run;
+    QProcessEnvironment env = run.environment();
+    env.remove("CB_NO_WEBENGINE"); // the browser is what is under test
+    QProcess& app = *run.start({}, &env);
     ASSERT_TRUE(cbtest::waitFor([&] { return hasVisibleMainWindow(app); }, 30000)) << app.readAll().toStdString();
     ASSERT_TRUE(cbtest::waitFor([&] { return hasWebEngineHelper(app); }, 30000))
         << "the embedded browser did not start: " << app.readAll().toStdString();
-    ASSERT_TRUE(QFile::exists(run.dataFile("index.html")));
+    ASSERT_TRUE(QFile::exists(run.dataFile(QStringLiteral("index.html"))));
 
     app.terminate(); // SIGTERM, as at logout or shut-down
     ASSERT_TRUE(app.waitForFinished(20000));
