@@ -292,6 +292,20 @@ void ClipStore::close()
     m_txDepth = 0;
 }
 
+// Steps the statement to its end and releases it; throws the engine's error.
+static void runToEnd(sqlite3* db, sqlite3_stmt* stmt)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = engineMessage(db, rc);
+        sqlite3_finalize(stmt);
+        throw SqlError(rc, msg);
+    }
+    sqlite3_finalize(stmt);
+}
+
 void ClipStore::exec(const QString& sql, const QVariantList& params)
 {
     if (!m_db)
@@ -309,14 +323,7 @@ void ClipStore::exec(const QString& sql, const QVariantList& params)
         sqlite3_finalize(stmt);
         throw;
     }
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        const QString msg = engineMessage(m_db, rc);
-        sqlite3_finalize(stmt);
-        throw SqlError(rc, msg);
-    }
-    sqlite3_finalize(stmt);
+    runToEnd(m_db, stmt);
 }
 
 void ClipStore::execScript(const QString& sql)
@@ -335,14 +342,7 @@ void ClipStore::execScript(const QString& sql)
         tail = next;
         if (!stmt)
             continue;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            const QString msg = engineMessage(m_db, rc);
-            sqlite3_finalize(stmt);
-            throw SqlError(rc, msg);
-        }
-        sqlite3_finalize(stmt);
+        runToEnd(m_db, stmt);
     }
 }
 
