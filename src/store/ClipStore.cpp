@@ -1,5 +1,7 @@
 #include "store/ClipStore.h"
 
+#include "store/WalCheckpointer.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -200,7 +202,7 @@ void Query::finish()
 
 // ---------------------------------------------------------------- ClipStore
 
-ClipStore::ClipStore() = default;
+ClipStore::ClipStore() : m_checkpointer(std::make_unique<WalCheckpointer>()) {}
 
 ClipStore::~ClipStore()
 {
@@ -270,8 +272,15 @@ void ClipStore::useWriteAheadLog()
     // With a write-ahead log, NORMAL still never corrupts the file and loses
     // nothing when the program crashes; only the last commits before a power
     // cut may be missing. It spares a disk flush on every stored clip.
-    if (journalMode() == QLatin1String("wal"))
+    if (journalMode() == QLatin1String("wal")) {
         sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        m_checkpointer->attach(m_db, m_path);
+    }
+}
+
+int ClipStore::backgroundCheckpoints() const
+{
+    return m_checkpointer->completedCheckpoints();
 }
 
 QString ClipStore::journalMode() const
@@ -287,6 +296,8 @@ void ClipStore::close()
     sqlite3_stmt* stmt = nullptr;
     while ((stmt = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
         sqlite3_finalize(stmt);
+    // The last connection to close folds the log into the file.
+    m_checkpointer->stop();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_txDepth = 0;

@@ -26,6 +26,7 @@ private:
 };
 
 class ClipStore;
+class WalCheckpointer;
 
 // A cursor over the rows of one prepared statement. A statement that could not
 // be prepared gives a cursor with no rows (isValid() false).
@@ -96,6 +97,8 @@ public:
     // migration). Outside a transaction only; a read-only file stays as it is.
     void useWriteAheadLog();
     QString journalMode() const;
+    // Copies of the log into the file made so far off the writing thread.
+    int backgroundCheckpoints() const;
 
     // All-or-nothing group of statements; rolls back unless commit() ran.
     class Transaction {
@@ -112,6 +115,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_txDepth = 0;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     friend class Transaction;
 };
 

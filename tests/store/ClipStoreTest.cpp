@@ -1,6 +1,7 @@
 // The connection itself: opening foreign and damaged files, statements with
 // bound values, transactions and the tree-state row.
 #include "StoreTestSupport.h"
+#include "TestSupport.h"
 
 #include "store/ClipStore.h"
 #include "store/SchemaUpgrade.h"
@@ -207,4 +208,37 @@ TEST_F(ClipStoreTest, TreeStateKeepsOneRowAndRoundTrips)
     store.writeTreeState(second);
     EXPECT_EQ(store.readTreeState(), second);
     EXPECT_EQ(store.scalar("SELECT count(*) FROM CATS").toLongLong(), 1);
+}
+
+// The log is copied into the file on a thread of its own while clips keep
+// being written; nothing may be lost and closing must fold the log away.
+TEST_F(ClipStoreTest, LogIsFoldedInBehindTheWriterWithoutLosingRows)
+{
+    const QString path = file("cuttlebox.db3");
+    QList<QByteArray> written;
+    {
+        ClipStore store;
+        store.open(path);
+        upgradeDatabase(store);
+        ASSERT_EQ(store.journalMode(), "wal");
+        for (int i = 0; i < 60; ++i) {
+            QByteArray content(200 * 1024, char('a' + i % 26));
+            content.prepend(QByteArray::number(i));
+            store.exec("INSERT INTO BLOBS (ITEM, CLIPID) VALUES (?, ?)", {content, i});
+            written << content;
+        }
+        // About 3000 pages went through the log: copies were started.
+        ASSERT_TRUE(cbtest::waitFor([&] { return store.backgroundCheckpoints() > 0; }, 10000));
+        store.close();
+    }
+    EXPECT_FALSE(QFile::exists(path + "-wal"));
+
+    ClipStore reopened;
+    reopened.open(path);
+    Query q = reopened.query("SELECT ITEM FROM BLOBS ORDER BY CLIPID");
+    int n = 0;
+    while (q.next())
+        ASSERT_EQ(q.blob(0), written.value(n++)) << n;
+    EXPECT_EQ(n, written.size());
+    EXPECT_EQ(reopened.scalar("PRAGMA integrity_check").toString(), "ok");
 }

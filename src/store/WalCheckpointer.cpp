@@ -1,0 +1,89 @@
+#include "store/WalCheckpointer.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace cb {
+
+WalCheckpointer::~WalCheckpointer()
+{
+    stop();
+}
+
+void WalCheckpointer::attach(sqlite3* db, const QString& path)
+{
+    m_path = path;
+    // Replaces the engine's own automatic checkpoint on this connection.
+    sqlite3_wal_hook(db, &WalCheckpointer::onCommit, this);
+}
+
+int WalCheckpointer::onCommit(void* self, sqlite3*, const char*, int pages)
+{
+    if (pages >= kThresholdPages)
+        static_cast<WalCheckpointer*>(self)->request();
+    return SQLITE_OK;
+}
+
+void WalCheckpointer::request()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_pending = true;
+        if (!m_thread.joinable())
+            m_thread = std::thread(&WalCheckpointer::run, this);
+    }
+    m_wake.notify_one();
+}
+
+void WalCheckpointer::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+    std::lock_guard lock(m_mutex);
+    m_stopping = false;
+    m_pending = false;
+}
+
+int WalCheckpointer::completedCheckpoints() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_completed;
+}
+
+void WalCheckpointer::run()
+{
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(m_path);
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        // The writing connection then keeps a longer log; nothing is lost.
+        sqlite3_close_v2(db);
+        return;
+    }
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_pending || m_stopping; });
+            if (m_stopping)
+                break;
+            m_pending = false;
+        }
+        // Passive: never waits for the writer or a reader; what it cannot
+        // copy now is copied on a later round.
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            std::lock_guard lock(m_mutex);
+            ++m_completed;
+        }
+    }
+    sqlite3_close_v2(db);
+}
+
+} // namespace cb
