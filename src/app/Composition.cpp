@@ -144,6 +144,8 @@ void Composition::startCapture()
             if (QAction* a = commands.action(QString::fromLatin1(name)))
                 a->setChecked(on);
     });
+    // Clipboard transfers are the large blocks this program makes.
+    connect(&desktop, &Desktop::clipboardChanged, &m_idleHeapRelease, &IdleHeapRelease::noteActivity);
     m_tracker->start();
 }
 

@@ -2,6 +2,8 @@
 // Wires the parts of the program into the main window: their panes, their
 // commands (placed over the menu placeholders) and their creation and
 // shut-down steps. Lives as long as the main window.
+#include "platform/HeapTuning.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -33,6 +35,7 @@ private:
     QString m_panel1Before;
     std::unique_ptr<SourceWindowTracker> m_tracker;
     std::unique_ptr<CaptureCycle> m_capture;
+    IdleHeapRelease m_idleHeapRelease;
 };
 
 } // namespace cb

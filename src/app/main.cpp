@@ -8,6 +8,7 @@
 #include "app/SplashWindow.h"
 #include "app/TerminationSignals.h"
 #include "app/TfrmMain.h"
+#include "platform/HeapTuning.h"
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    cb::keepLargeBlocksForReuse();
     cb::setProcessDateFormats();
     QApplication::setApplicationName(QStringLiteral("Cuttlebox"));
     QApplication::setApplicationDisplayName(QStringLiteral("Cuttlebox"));
