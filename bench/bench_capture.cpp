@@ -5,11 +5,16 @@
 // The other program is tests/desktop/offer (cb_offer_app); set CB_OFFER_APP
 // when it is not in the build tree beside this benchmark.
 #include "capture/CaptureCycle.h"
+#include "capture/CaptureFormats.h"
+#include "capture/CaptureLimits.h"
 #include "capture/ClipCreator.h"
+#include "platform/HeapTuning.h"
 #include "platform/sim/ScriptedPrompter.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/x11/X11Desktop.h"
+#include "store/ClipRows.h"
 #include "store/ClipStore.h"
+#include "store/PictureFormats.h"
 #include "store/ContentBuffers.h"
 #include "store/Preferences.h"
 #include "store/SchemaUpgrade.h"
@@ -80,6 +85,7 @@ struct Rig {
 
     Rig()
     {
+        cb::keepLargeBlocksForReuse(); // as the program does at start
         store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
         cb::upgradeDatabase(store);
         session.defaultCategoryId = 2;
@@ -280,6 +286,7 @@ struct SimRig {
     std::unique_ptr<cb::CaptureCycle> cycle;
     SimRig()
     {
+        cb::keepLargeBlocksForReuse();
         store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
         cb::upgradeDatabase(store);
         session.defaultCategoryId = 2;
@@ -287,7 +294,9 @@ struct SimRig {
         cycle = std::make_unique<cb::CaptureCycle>(desktop, store, prefs, session, *creator, editCache,
                                                    imageCache, prompter);
         cycle->setSoundPlayer({});
+        QObject::connect(cycle.get(), &cb::CaptureCycle::clipCaptured, [this](qint64) { ++captured; });
     }
+    int captured = 0;
 };
 
 void inProcess(benchmark::State& state, const Formats& formats)
@@ -303,7 +312,11 @@ void inProcess(benchmark::State& state, const Formats& formats)
                 data.replace("@N@", number);
             offer.append({f.first, data});
         }
-        rig.desktop.setExternalClipboard(offer); // the cycle runs synchronously
+        const int before = rig.captured;
+        rig.desktop.setExternalClipboard(offer);
+        // The cycle runs from the event loop, right after the notice.
+        while (rig.captured == before)
+            QCoreApplication::processEvents();
     }
 }
 
@@ -314,11 +327,42 @@ void BM_InProcess_Picture1920x1080(benchmark::State& state)
     inProcess(state, {{QStringLiteral("image/png"), picture1080p()}});
 }
 
+// The picture path in its stages, to see where the time goes.
+void BM_PictureStage_DecodePng(benchmark::State& state)
+{
+    const QByteArray png = picture1080p();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cb::decodeBoundedImage(png, cb::capturelimits::kMaxImagePixels));
+}
+void BM_PictureStage_EncodeBmp(benchmark::State& state)
+{
+    const QImage image = *cb::decodeBoundedImage(picture1080p(), cb::capturelimits::kMaxImagePixels);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cb::encodeBmp(image));
+}
+void BM_PictureStage_StoreClip(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    cb::ClipStore store;
+    store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
+    cb::upgradeDatabase(store);
+    const QByteArray bmp = cb::encodeBmp(*cb::decodeBoundedImage(picture1080p(), cb::capturelimits::kMaxImagePixels));
+    cb::ClipRecord record;
+    record.catId = 2;
+    record.name = QStringLiteral("Image 1920 x 1080");
+    record.type = QStringLiteral("Bitmap");
+    for (auto _ : state)
+        cb::insertClip(store, record, bmp);
+}
+
 } // namespace
 
 BENCHMARK(BM_InProcess_Text1KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcess_Rtf100KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcess_Picture1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PictureStage_DecodePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureStage_EncodeBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureStage_StoreClip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Text1KB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Rtf100KB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Picture1920x1080)->Iterations(1)->Unit(benchmark::kMillisecond);
