@@ -36,6 +36,7 @@ CaptureCycle::CaptureCycle(Desktop& desktop, ClipStore& store, Preferences& pref
     // Changes before we started are not ours to capture.
     m_lastSequence = desktop.clipboardSequence();
     m_haveSequence = true;
+    desktop.setClipboardReadLimit(capturelimits::kMaxFormatBytes);
     connect(&desktop, &Desktop::clipboardChanged, this, &CaptureCycle::onClipboardChanged);
     m_playSound = [this](const QString& file) {
         if (!m_soundPlayer)

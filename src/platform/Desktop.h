@@ -64,6 +64,9 @@ public:
     // Data of one target; nullopt when the owner is gone, refuses or does not
     // answer within a bounded wait.
     virtual std::optional<QByteArray> clipboardData(const QString& mimeType) = 0;
+    // Bytes of one target taken at all; a longer transfer is abandoned while
+    // it arrives (clipboardData then answers nullopt).
+    virtual void setClipboardReadLimit(qint64 bytes) { Q_UNUSED(bytes) }
     // Take the clipboard with these formats. Returns false on failure.
     virtual bool setClipboard(const ClipboardFormats& formats) = 0;
     virtual bool ownsClipboard() const = 0;

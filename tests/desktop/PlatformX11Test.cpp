@@ -122,6 +122,43 @@ TEST_F(PlatformX11, LargeContentArrivesWhole)
     EXPECT_TRUE(*data == big);
 }
 
+// An owner offering more than the reader takes: the transfer is abandoned as
+// it arrives, in one piece or in increments (xclip sends pieces of about
+// 1 MB), and the next change reads well.
+TEST_F(PlatformX11, TransferOverTheReadLimitIsAbandoned)
+{
+    QSignalSpy notices(&world.x11, &cb::Desktop::clipboardChanged);
+    world.x11.setClipboardTimeout(2000);
+    struct Case {
+        const char* label;
+        qint64 limit;
+        qsizetype size;
+    };
+    const Case cases[] = {{"increments over", 2 << 20, 3 << 20},
+                          {"one piece over", 512 << 10, 600 << 10},
+                          {"increments under", 4 << 20, 3 << 20},
+                          {"one piece under", 512 << 10, 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        world.x11.setClipboardReadLimit(c.limit);
+        const QByteArray content(c.size, 'p');
+        const int before = notices.count();
+        ASSERT_TRUE(world.offerExternally(QStringLiteral("image/png"), content));
+        ASSERT_TRUE(waitFor([&] { return notices.count() > before; }));
+        QElapsedTimer t;
+        t.start();
+        const auto data = world.x11.clipboardData(QStringLiteral("image/png"));
+        if (c.size > c.limit) {
+            EXPECT_FALSE(data.has_value());
+            EXPECT_LT(t.elapsed(), 1500); // not the owner's timeout
+        } else {
+            ASSERT_TRUE(data.has_value());
+            EXPECT_TRUE(*data == content);
+        }
+    }
+    world.x11.setClipboardReadLimit(64 << 20);
+}
+
 TEST_F(PlatformX11, ManyCharactersWithoutKeysAndTheKeymapIsRestored)
 {
     const cb::WindowId target = world.openTarget(QStringLiteral("Greek Target"));

@@ -118,13 +118,17 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
     if (ev.xselection.property == None)
         return std::nullopt;
 
-    auto first = m_conn.property(m_window, prop, true);
-    if (!first)
-        return std::nullopt;
+    auto first = m_conn.property(m_window, prop, true, m_maxBytes);
     XFlush(dpy);
+    if (!first || first->truncated)
+        return std::nullopt;
     Reply r{first->type, first->format, first->bytes, first->items};
     if (first->type != m_conn.atom("INCR"))
         return r;
+    // The announced size is a lower bound. Leaving a transfer unanswered
+    // ends it: the owner gives up after its own timeout.
+    if (!first->items.isEmpty() && qint64(first->items.first()) > m_maxBytes)
+        return std::nullopt;
 
     // Incremental transfer: each chunk arrives as a new value of the
     // property, which we delete to ask for the next; an empty chunk ends it.
@@ -134,9 +138,9 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
             m_timedOut = true;
             return std::nullopt;
         }
-        auto chunk = m_conn.property(m_window, prop, true);
+        auto chunk = m_conn.property(m_window, prop, true, m_maxBytes - r.bytes.size() - r.items.size() + 1);
         XFlush(dpy);
-        if (!chunk)
+        if (!chunk || chunk->truncated)
             return std::nullopt;
         if (r.type == 0) {
             r.type = chunk->type;
@@ -146,6 +150,8 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
             return r;
         r.bytes += chunk->bytes;
         r.items += chunk->items;
+        if (r.bytes.size() + r.items.size() > m_maxBytes)
+            return std::nullopt;
     }
 }
 

@@ -19,6 +19,8 @@ public:
     bool hasOwner();
     std::optional<QStringList> targets(int timeoutMs);
     std::optional<QByteArray> data(const QString& target, int timeoutMs);
+    // Transfers longer than this are abandoned as they arrive, not after.
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
 
     // Handles events our private connection received (keymap changes). Called
     // before each conversion; returns true when the keymap changed.
@@ -42,6 +44,7 @@ private:
     unsigned long m_pendingTarget = 0;
     bool m_keymapChanged = false;
     bool m_timedOut = false;
+    qint64 m_maxBytes = 64ll * 1024 * 1024;
 };
 
 } // namespace cb::x11

@@ -111,7 +111,7 @@ int X11Connection::sync()
 
 std::optional<X11Connection::Property> X11Connection::property(unsigned long window,
                                                                unsigned long name,
-                                                               bool deleteAfter)
+                                                               bool deleteAfter, qint64 maxBytes)
 {
     if (!m_dpy || !window || !name)
         return std::nullopt;
@@ -120,8 +120,9 @@ std::optional<X11Connection::Property> X11Connection::property(unsigned long win
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     takeError();
-    // The length is in 32-bit units; ask for everything in one reply.
-    const int rc = XGetWindowProperty(m_dpy, window, name, 0, 0x1FFFFFFF, deleteAfter ? True : False,
+    // The length is in 32-bit units; everything up to maxBytes in one reply.
+    const long units = long(qBound(qint64(1), (maxBytes + 3) / 4, qint64(0x1FFFFFFF)));
+    const int rc = XGetWindowProperty(m_dpy, window, name, 0, units, deleteAfter ? True : False,
                                       AnyPropertyType, &type, &format, &count, &after, &data);
     const int err = takeError();
     if (rc != Success || err) {
@@ -132,6 +133,9 @@ std::optional<X11Connection::Property> X11Connection::property(unsigned long win
     Property p;
     p.type = type;
     p.format = format;
+    p.truncated = after > 0;
+    if (p.truncated && deleteAfter)
+        XDeleteProperty(m_dpy, window, name); // the server keeps a property read only in part
     if (data && type != None) {
         if (format == 8) {
             p.bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));

@@ -37,9 +37,10 @@ public:
         int format = 0;
         QByteArray bytes;     // format 8 data
         QList<quint64> items; // format 16/32 data, one entry per item
+        bool truncated = false; // longer than maxBytes; only the start was read
     };
     std::optional<Property> property(unsigned long window, unsigned long name,
-                                     bool deleteAfter = false);
+                                     bool deleteAfter = false, qint64 maxBytes = 0x7FFFFFFC);
     QList<quint64> cardinals(unsigned long window, const char* name); // CARDINAL/WINDOW/ATOM lists
     // A text property as the client set it: UTF8_STRING as UTF-8, STRING as
     // Latin-1; invalid bytes never fail.

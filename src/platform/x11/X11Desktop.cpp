@@ -157,6 +157,12 @@ std::optional<QByteArray> X11Desktop::clipboardData(const QString& mimeType)
     return data;
 }
 
+void X11Desktop::setClipboardReadLimit(qint64 bytes)
+{
+    if (m_reader)
+        m_reader->setMaxBytes(bytes);
+}
+
 bool X11Desktop::setClipboard(const ClipboardFormats& formats)
 {
     QClipboard* cb = QGuiApplication::clipboard();

@@ -26,6 +26,7 @@ public:
     quint64 clipboardSequence() const override { return m_sequence; }
     QStringList clipboardFormats() override;
     std::optional<QByteArray> clipboardData(const QString& mimeType) override;
+    void setClipboardReadLimit(qint64 bytes) override;
     bool setClipboard(const ClipboardFormats& formats) override;
     bool ownsClipboard() const override;
 
