@@ -15,6 +15,7 @@
 #include "store/ClipRows.h"
 #include "store/ClipStore.h"
 #include "store/PictureFormats.h"
+#include "store/PngToBmp.h"
 #include "store/ContentBuffers.h"
 #include "store/Preferences.h"
 #include "store/SchemaUpgrade.h"
@@ -340,6 +341,12 @@ void BM_PictureStage_EncodeBmp(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(cb::encodeBmp(image));
 }
+void BM_PictureStage_PngToBmp(benchmark::State& state)
+{
+    const QByteArray png = picture1080p();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cb::pngToBmp(png, cb::capturelimits::kMaxImagePixels));
+}
 void BM_PictureStage_StoreClip(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -362,6 +369,7 @@ BENCHMARK(BM_InProcess_Rtf100KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcess_Picture1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PictureStage_DecodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureStage_EncodeBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureStage_PngToBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureStage_StoreClip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Text1KB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Rtf100KB)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev qt6-webengine-dev
   libqt6svg6 libqt6svgwidgets6 libqt6webenginewidgets6 libqt6test6 qt6-l10n-tools
   # libraries
-  libsqlite3-dev libsodium-dev libhunspell-dev hunspell-en-us
+  libsqlite3-dev libsodium-dev libdeflate-dev libhunspell-dev hunspell-en-us
   libcurl4-openssl-dev libemf2svg-dev libcanberra-dev
   libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

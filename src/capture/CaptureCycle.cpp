@@ -10,6 +10,7 @@
 #include "platform/SoundPlayer.h"
 #include "store/ClipStore.h"
 #include "store/ContentBuffers.h"
+#include "store/PngToBmp.h"
 #include "store/Preferences.h"
 #include "store/SessionState.h"
 #include "store/SettingsTable.h"
@@ -223,13 +224,24 @@ CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QStri
     };
 
     auto bitmapPath = [&]() -> CaptureResult {
-        const std::optional<QByteArray> data = readTarget(bitmapTarget(offered));
+        const QString target = bitmapTarget(offered);
+        const std::optional<QByteArray> data = readTarget(target);
         if (!data)
             return {};
-        const std::optional<QImage> image = decodeBoundedImage(*data, capturelimits::kMaxImagePixels);
-        if (!image)
-            return {};
-        m_imageCache.setBitmap(*image);
+        // The usual PNG goes straight to its stored form; the general decoder
+        // takes every other picture.
+        QSize size;
+        const QByteArray bmp = target.compare(QLatin1String("image/png"), Qt::CaseInsensitive) == 0
+                                   ? pngToBmp(*data, capturelimits::kMaxImagePixels, &size)
+                                   : QByteArray();
+        if (!bmp.isEmpty()) {
+            m_imageCache.setBitmapFile(bmp, size);
+        } else {
+            const std::optional<QImage> image = decodeBoundedImage(*data, capturelimits::kMaxImagePixels);
+            if (!image)
+                return {};
+            m_imageCache.setBitmap(*image);
+        }
         change.kind = ClipType::Bitmap;
         return createClipFromCapture(services, change);
     };

@@ -126,6 +126,8 @@ void PictureBuffer::clear()
     m_kind = Kind::None;
     m_image = QImage();
     m_emf.clear();
+    m_bmp.clear();
+    m_bmpSize = QSize();
 }
 
 void PictureBuffer::setBitmap(const QImage& image)
@@ -135,6 +137,16 @@ void PictureBuffer::setBitmap(const QImage& image)
         return;
     m_kind = Kind::Bitmap;
     m_image = image;
+}
+
+void PictureBuffer::setBitmapFile(const QByteArray& bmp, QSize size)
+{
+    clear();
+    if (bmp.isEmpty() || size.isEmpty())
+        return;
+    m_kind = Kind::Bitmap;
+    m_bmp = bmp;
+    m_bmpSize = size;
 }
 
 bool PictureBuffer::setMetafile(const QByteArray& emf)
@@ -162,11 +174,13 @@ bool PictureBuffer::loadBitmapContent(const QByteArray& bmp)
 
 QSize PictureBuffer::size() const
 {
-    return m_image.size();
+    return m_bmp.isEmpty() ? m_image.size() : m_bmpSize;
 }
 
 QImage PictureBuffer::image() const
 {
+    if (m_image.isNull() && !m_bmp.isEmpty())
+        m_image = decodeBmp(m_bmp);
     return m_image;
 }
 
@@ -182,17 +196,18 @@ QByteArray PictureBuffer::saveContent() const
 
 QByteArray PictureBuffer::toBmp() const
 {
-    return encodeBmp(m_image);
+    return m_bmp.isEmpty() ? encodeBmp(m_image) : m_bmp;
 }
 
 QByteArray PictureBuffer::toPng() const
 {
-    if (m_image.isNull())
+    const QImage picture = image();
+    if (picture.isNull())
         return {};
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    m_image.save(&buffer, "PNG");
+    picture.save(&buffer, "PNG");
     return out;
 }
 

@@ -61,6 +61,9 @@ public:
     void clear();
 
     void setBitmap(const QImage& image);
+    // A BMP file made elsewhere (see pngToBmp) and its size: kept as the
+    // stored form; the image is decoded from it only when asked for.
+    void setBitmapFile(const QByteArray& bmp, QSize size);
     // Complete EMF (or placeable WMF) file bytes. False when undrawable.
     bool setMetafile(const QByteArray& emf);
     // Stored content by type: "Bitmap" (BMP bytes) or "Metafile" (EMF bytes).
@@ -79,8 +82,10 @@ public:
 
 private:
     Kind m_kind = Kind::None;
-    QImage m_image;
+    mutable QImage m_image;
     QByteArray m_emf;
+    QByteArray m_bmp; // set with setBitmapFile; m_image is then made on demand
+    QSize m_bmpSize;
 };
 
 // Draws EMF bytes to an image (through SVG); null image when it cannot (a

@@ -1,5 +1,7 @@
 #include "store/PictureFormats.h"
 
+#include "store/BmpHeaders.h"
+
 #include <QBuffer>
 #include <QtEndian>
 
@@ -19,19 +21,6 @@ qint32 i32(const QByteArray& b, qsizetype at)
 {
     return qFromLittleEndian<qint32>(b.constData() + at);
 }
-void put16(QByteArray& b, quint16 v)
-{
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void put32(QByteArray& b, quint32 v)
-{
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-
 constexpr quint32 kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
 QByteArray encodeBmpWithAlpha(const QImage& source)
@@ -39,47 +28,17 @@ QByteArray encodeBmpWithAlpha(const QImage& source)
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const quint32 w = quint32(image.width());
     const quint32 h = quint32(image.height());
-    const quint32 headerSize = 14 + 124;
-    const quint32 pixelBytes = w * h * 4;
-
     QByteArray out;
-    out.reserve(qsizetype(headerSize + pixelBytes));
-    out.append("BM", 2);
-    put32(out, headerSize + pixelBytes);
-    put32(out, 0);
-    put32(out, headerSize);
-    // BITMAPV5HEADER
-    put32(out, 124);
-    put32(out, w);
-    put32(out, h); // bottom-up rows
-    put16(out, 1);
-    put16(out, 32);
-    put32(out, kBiBitfields);
-    put32(out, pixelBytes);
-    put32(out, 2835); // 72 dpi
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0x00FF0000); // red
-    put32(out, 0x0000FF00); // green
-    put32(out, 0x000000FF); // blue
-    put32(out, 0xFF000000); // alpha
-    put32(out, 0x73524742); // 'sRGB'
-    for (int i = 0; i < 9; ++i)
-        put32(out, 0); // endpoints
-    put32(out, 0);     // gamma red, green, blue
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 4); // LCS_GM_IMAGES
-    put32(out, 0); // profile data, size, reserved
-    put32(out, 0);
-    put32(out, 0);
+    bmp::appendHeaderV5Alpha(out, w, h);
+    const qsizetype header = out.size();
+    out.resize(header + qsizetype(w) * h * 4);
     // ARGB32 scanlines are B, G, R, A in memory on a little-endian machine,
-    // exactly the masks above; convert explicitly to stay byte-order safe.
+    // exactly the masks of the header; written explicitly to stay byte-order safe.
+    char* dst = out.data() + header;
     for (int y = int(h) - 1; y >= 0; --y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (quint32 x = 0; x < w; ++x)
-            put32(out, line[x]);
+        for (quint32 x = 0; x < w; ++x, dst += 4)
+            qToLittleEndian<quint32>(line[x], dst);
     }
     return out;
 }

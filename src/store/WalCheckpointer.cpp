@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace cb {
 
@@ -60,9 +63,15 @@ int WalCheckpointer::completedCheckpoints() const
 
 void WalCheckpointer::run()
 {
+    // Housekeeping: the thread that captures and paints goes first.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(m_path);
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    // A connection takes the file's logging mode only once it has read it;
+    // before that a checkpoint quietly does nothing.
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         // The writing connection then keeps a longer log; nothing is lost.
         sqlite3_close_v2(db);
         return;
@@ -76,9 +85,11 @@ void WalCheckpointer::run()
             m_pending = false;
         }
         // Passive: never waits for the writer or a reader; what it cannot
-        // copy now is copied on a later round.
-        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
+        // copy now is copied on a later round. Once all is copied, the next
+        // commit starts the log over from its beginning.
+        int logFrames = -1, copiedFrames = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        if (rc == SQLITE_OK && logFrames >= 0) {
             std::lock_guard lock(m_mutex);
             ++m_completed;
         }

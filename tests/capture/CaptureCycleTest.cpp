@@ -2,6 +2,7 @@
 // not, and what the cycle leaves behind.
 #include "CaptureFixture.h"
 
+#include "store/PictureFormats.h"
 #include "store/SettingsTable.h"
 
 #include <QSignalSpy>
@@ -65,13 +66,51 @@ TEST_F(CaptureFixture, KindsByOffer)
     EXPECT_EQ(clips().first().url, "https://example.org/x");
 }
 
-TEST_F(CaptureFixture, BitmapContentIsBmp)
+// The usual PNG takes the quick path, other pictures the general decoder;
+// both store the same pixels as a BMP file.
+TEST_F(CaptureFixture, BitmapContentIsBmpWithThePicturesPixels)
 {
-    offer({{"image/png", pngBytes(640, 480)}});
-    ASSERT_EQ(clips().size(), 1);
-    const ClipRecord rec = clips().first();
-    EXPECT_EQ(rec.name, "Image 640 x 480");
-    EXPECT_TRUE(readClipBlob(store, rec.rowId).startsWith("BM"));
+    auto encoded = [](const QImage& image, const char* format) {
+        QByteArray out;
+        QBuffer buf(&out);
+        buf.open(QIODevice::WriteOnly);
+        image.save(&buf, format);
+        return out;
+    };
+    QImage opaque(640, 480, QImage::Format_RGB32);
+    QImage translucent(33, 17, QImage::Format_ARGB32);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            opaque.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+            if (x < 33 && y < 17)
+                translucent.setPixel(x, y, qRgba(x * 7, y * 15, 90, (x + y) * 5));
+        }
+    const QImage grey = opaque.convertToFormat(QImage::Format_Grayscale8);
+    const struct {
+        const char* what;
+        QString type;
+        QByteArray bytes;
+        QImage expected;
+    } cases[] = {
+        {"rgb png", "image/png", encoded(opaque, "PNG"), opaque},
+        {"png with alpha", "image/png", encoded(translucent, "PNG"), translucent},
+        {"grey png", "image/png", encoded(grey, "PNG"), grey},
+        {"bmp", "image/bmp", encoded(opaque, "BMP"), opaque},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = clipCount();
+        offer({{c.type, c.bytes}});
+        ASSERT_EQ(clipCount(), before + 1);
+        const ClipRecord rec = clips().first();
+        EXPECT_EQ(rec.name, QStringLiteral("Image %1 x %2").arg(c.expected.width()).arg(c.expected.height()));
+        const QByteArray content = readClipBlob(store, rec.rowId);
+        EXPECT_TRUE(content.startsWith("BM"));
+        EXPECT_EQ(rec.size, content.size());
+        const auto format = c.expected.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        EXPECT_EQ(decodeBmp(content).convertToFormat(format), c.expected.convertToFormat(format));
+        EXPECT_EQ(imageCache.size(), c.expected.size());
+    }
 }
 
 TEST_F(CaptureFixture, NothingCapturedForTheseChanges)

@@ -211,7 +211,8 @@ TEST_F(ClipStoreTest, TreeStateKeepsOneRowAndRoundTrips)
 }
 
 // The log is copied into the file on a thread of its own while clips keep
-// being written; nothing may be lost and closing must fold the log away.
+// being written; nothing may be lost, the log starts over once copied, and
+// closing folds it away.
 TEST_F(ClipStoreTest, LogIsFoldedInBehindTheWriterWithoutLosingRows)
 {
     const QString path = file("cuttlebox.db3");
@@ -221,14 +222,21 @@ TEST_F(ClipStoreTest, LogIsFoldedInBehindTheWriterWithoutLosingRows)
         store.open(path);
         upgradeDatabase(store);
         ASSERT_EQ(store.journalMode(), "wal");
-        for (int i = 0; i < 60; ++i) {
-            QByteArray content(200 * 1024, char('a' + i % 26));
-            content.prepend(QByteArray::number(i));
-            store.exec("INSERT INTO BLOBS (ITEM, CLIPID) VALUES (?, ?)", {content, i});
+        auto write = [&](int size) {
+            QByteArray content(size, char('a' + written.size() % 26));
+            content.prepend(QByteArray::number(written.size()));
+            store.exec("INSERT INTO BLOBS (ITEM, CLIPID) VALUES (?, ?)", {content, written.size()});
             written << content;
-        }
-        // About 3000 pages went through the log: copies were started.
+        };
+        for (int i = 0; i < 30; ++i)
+            write(200 * 1024); // about 1500 pages in all
         ASSERT_TRUE(cbtest::waitFor([&] { return store.backgroundCheckpoints() > 0; }, 10000));
+        write(100);
+        // Everything was copied, so that commit began the log afresh.
+        Query q = store.query("PRAGMA wal_checkpoint(PASSIVE)");
+        ASSERT_TRUE(q.next());
+        EXPECT_LT(q.int64(1), 20) << "frames in the log";
+        q = Query();
         store.close();
     }
     EXPECT_FALSE(QFile::exists(path + "-wal"));

@@ -1,0 +1,16 @@
+#pragma once
+// A quick path from the PNG files other programs put on the clipboard to the
+// BMP form clips are stored in, without a decoded image between them. Handles
+// the common kind (8-bit RGB or RGBA, not interlaced); for anything else, or
+// anything damaged, it answers empty and the caller takes the general decoder.
+#include <QByteArray>
+#include <QSize>
+
+namespace cb {
+
+// The BMP file, as encodeBmp would write it for the decoded picture (24-bit,
+// or 32-bit with a BITMAPV5 header when the PNG has alpha); empty when the
+// PNG is not of the handled kind, is damaged, or has more than maxPixels.
+QByteArray pngToBmp(const QByteArray& png, qint64 maxPixels, QSize* size = nullptr);
+
+} // namespace cb
