@@ -144,7 +144,9 @@ struct Helper {
 
 using Formats = QList<QPair<QString, QByteArray>>;
 
-void latency(benchmark::State& state, const Formats& formats, int samples)
+// afterQuiet: the heap is handed back before each change, as the program
+// does after a quiet minute, so each capture starts on fresh memory.
+void latency(benchmark::State& state, const Formats& formats, int samples, bool afterQuiet = false)
 {
     Rig rig;
     if (!rig.desktop.isAvailable()) {
@@ -171,6 +173,8 @@ void latency(benchmark::State& state, const Formats& formats, int samples)
         ms.clear();
         for (int i = 0; i < samples; ++i) {
             const int before = rig.captured;
+            if (afterQuiet)
+                cb::releaseUnusedHeap();
             helper.process.write("\n");
             const auto set = helper.line("SET ", 5000);
             if (!set || !spinUntil([&] { return rig.captured > before; }, 5000)) {
@@ -238,6 +242,11 @@ void BM_ChangeToClip_Rtf100KB(benchmark::State& state) { latency(state, rtf100k(
 void BM_ChangeToClip_Picture1920x1080(benchmark::State& state)
 {
     latency(state, {{QStringLiteral("image/png"), picture1080p()}}, 30);
+}
+
+void BM_ChangeToClip_Picture1920x1080AfterQuiet(benchmark::State& state)
+{
+    latency(state, {{QStringLiteral("image/png"), picture1080p()}}, 15, true);
 }
 
 void BM_BurstLoss(benchmark::State& state)
@@ -374,4 +383,5 @@ BENCHMARK(BM_PictureStage_StoreClip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Text1KB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Rtf100KB)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClip_Picture1920x1080)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeToClip_Picture1920x1080AfterQuiet)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BurstLoss)->Arg(5)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
