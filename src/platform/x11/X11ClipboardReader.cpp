@@ -129,10 +129,13 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
     // ends it: the owner gives up after its own timeout.
     if (!first->items.isEmpty() && qint64(first->items.first()) > m_maxBytes)
         return std::nullopt;
+    // Room for the whole transfer at once, rather than growing it chunk by chunk.
+    r = Reply{};
+    if (!first->items.isEmpty())
+        r.bytes.reserve(qsizetype(first->items.first()));
 
     // Incremental transfer: each chunk arrives as a new value of the
     // property, which we delete to ask for the next; an empty chunk ends it.
-    r = Reply{};
     for (;;) {
         if (!waitForEvent(PropertyNotify, prop, timeoutMs, &ev)) {
             m_timedOut = true;
