@@ -407,6 +407,8 @@ TEST_F(CaptureFixture, UntrustedInputStaysBounded)
         {"malformed RTF with text", {{"text/rtf", "{\\rtf1 {{{{{{{{\\'zz\\u-99999999999"}, {"UTF8_STRING", "rtf?"}}, 1},
         {"10,000 paths", {{"text/uri-list", many}}, 1},
         {"100 MB text", {{"UTF8_STRING", QByteArray(100 * 1024 * 1024, 'x')}}, 0},
+        {"20000 x 20000 picture", {{"image/png", pngHeaderOnly(20000, 20000)}}, 0},
+        {"picture with its data missing", {{"image/png", pngHeaderOnly(3000, 3000)}}, 0},
     };
     for (const Case& c : cases) {
         const qint64 before = clipCount();

@@ -2,6 +2,8 @@
 #include "capture/CaptureFormats.h"
 #include "capture/CaptureLimits.h"
 
+#include "CaptureFixture.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -65,52 +67,9 @@ TEST(FilePathsFromUriList, Forms)
     EXPECT_EQ(filePathsFromUriList(many, capturelimits::kMaxFilePaths).size(), 10000);
 }
 
-namespace {
-
-quint32 crc32(const QByteArray& data)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char ch : data) {
-        crc ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    for (int s = 24; s >= 0; s -= 8)
-        out += char((v >> s) & 0xFF);
-}
-
-// A PNG that announces w × h pixels and carries one tiny data chunk.
-QByteArray pngHeaderOnly(quint32 w, quint32 h)
-{
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr("IHDR");
-    put32(ihdr, w);
-    put32(ihdr, h);
-    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);
-    put32(png, 13);
-    png += ihdr;
-    put32(png, crc32(ihdr));
-    QByteArray idat("IDAT\x78\x9c\x03\x00\x00\x00\x00\x01", 12);
-    put32(png, idat.size() - 4);
-    png += idat;
-    put32(png, crc32(idat));
-    QByteArray iend("IEND");
-    put32(png, 0);
-    png += iend;
-    put32(png, crc32(iend));
-    return png;
-}
-
-} // namespace
-
 TEST(DecodeBoundedImage, RefusesHugeAnnouncedSizesAndJunk)
 {
-    EXPECT_FALSE(decodeBoundedImage(pngHeaderOnly(20000, 20000), capturelimits::kMaxImagePixels));
+    EXPECT_FALSE(decodeBoundedImage(cbtest::pngHeaderOnly(20000, 20000), capturelimits::kMaxImagePixels));
     EXPECT_FALSE(decodeBoundedImage("not a picture", capturelimits::kMaxImagePixels));
     EXPECT_FALSE(decodeBoundedImage(QByteArray(), capturelimits::kMaxImagePixels));
 
