@@ -21,24 +21,30 @@ void WalCheckpointer::attach(sqlite3* db, const QString& path)
     sqlite3_wal_hook(db, &WalCheckpointer::onCommit, this);
 }
 
-int WalCheckpointer::onCommit(void* self, sqlite3*, const char*, int pages)
+int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* schema, int pages)
 {
-    if (pages >= kThresholdPages)
-        static_cast<WalCheckpointer*>(self)->request();
+    if (pages < kThresholdPages)
+        return SQLITE_OK;
+    auto* me = static_cast<WalCheckpointer*>(self);
+    if (!me->request()) // no thread to do it: copy here, as the engine would
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
-void WalCheckpointer::request()
+bool WalCheckpointer::request()
 {
     {
         std::lock_guard lock(m_mutex);
+        if (m_failed)
+            return false;
         if (m_stopping)
-            return;
+            return true;
         m_pending = true;
         if (!m_thread.joinable())
             m_thread = std::thread(&WalCheckpointer::run, this);
     }
     m_wake.notify_one();
+    return true;
 }
 
 void WalCheckpointer::stop()
@@ -53,6 +59,7 @@ void WalCheckpointer::stop()
     std::lock_guard lock(m_mutex);
     m_stopping = false;
     m_pending = false;
+    m_failed = false;
 }
 
 int WalCheckpointer::completedCheckpoints() const
@@ -72,8 +79,10 @@ void WalCheckpointer::run()
     // before that a checkpoint quietly does nothing.
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
         || sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // The writing connection then keeps a longer log; nothing is lost.
+        // The writing connection copies the log itself from now on.
         sqlite3_close_v2(db);
+        std::lock_guard lock(m_mutex);
+        m_failed = true;
         return;
     }
     for (;;) {

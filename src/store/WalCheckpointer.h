@@ -36,7 +36,8 @@ public:
 
 private:
     static int onCommit(void* self, sqlite3* db, const char* schema, int pages);
-    void request();
+    // False when the thread could not open the file.
+    bool request();
     void run();
 
     QString m_path;
@@ -45,6 +46,7 @@ private:
     std::condition_variable m_wake;
     bool m_pending = false;
     bool m_stopping = false;
+    bool m_failed = false;
     int m_completed = 0;
 };
 
