@@ -124,7 +124,8 @@ TEST_F(PlatformX11, LargeContentArrivesWhole)
 
 // An owner offering more than the reader takes: the transfer is abandoned as
 // it arrives, in one piece or in increments (xclip sends pieces of about
-// 1 MB), and the next change reads well.
+// 1 MB), and the later changes read well although the abandoned owner still
+// waits to send its next piece.
 TEST_F(PlatformX11, TransferOverTheReadLimitIsAbandoned)
 {
     QSignalSpy notices(&world.x11, &cb::Desktop::clipboardChanged);
@@ -134,14 +135,14 @@ TEST_F(PlatformX11, TransferOverTheReadLimitIsAbandoned)
         qint64 limit;
         qsizetype size;
     };
-    const Case cases[] = {{"increments over", 2 << 20, 3 << 20},
-                          {"one piece over", 512 << 10, 600 << 10},
-                          {"increments under", 4 << 20, 3 << 20},
-                          {"one piece under", 512 << 10, 5000}};
+    const Case cases[] = {{"increments over", 2 << 20, 3 << 20},   {"one piece over", 512 << 10, 600 << 10},
+                          {"increments under", 4 << 20, 3 << 20},  {"one piece under", 512 << 10, 5000},
+                          {"increments under again", 4 << 20, 3 << 20}, {"small again", 4 << 20, 70}};
+    char fill = 'a';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         world.x11.setClipboardReadLimit(c.limit);
-        const QByteArray content(c.size, 'p');
+        const QByteArray content(c.size, fill++);
         const int before = notices.count();
         ASSERT_TRUE(world.offerExternally(QStringLiteral("image/png"), content));
         ASSERT_TRUE(waitFor([&] { return notices.count() > before; }));

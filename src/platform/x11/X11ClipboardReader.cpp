@@ -14,6 +14,20 @@ namespace {
 constexpr int kSlots = 4; // rotating reply properties, so a late reply is told apart
 }
 
+X11ClipboardReader::Slot X11ClipboardReader::nextSlot()
+{
+    const int index = int(m_next++ % kSlots);
+    return {index, m_conn.atom(("CB_SELECTION_" + QByteArray::number(m_slotNumbers[index])).constData())};
+}
+
+void X11ClipboardReader::retireSlot(const Slot& slot)
+{
+    // The owner of an abandoned incremental transfer still waits for this
+    // property to be deleted and would answer that with its next piece; the
+    // slot takes a new property name so no later reply can be mixed with it.
+    m_slotNumbers[slot.index] = m_nextSlotNumber++;
+}
+
 X11ClipboardReader::X11ClipboardReader(X11Connection& conn) : m_conn(conn)
 {
     Display* dpy = conn.display();
@@ -102,8 +116,8 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
         return std::nullopt;
     drainEvents();
     m_timedOut = false;
-    const QByteArray slotName = "CB_SELECTION_" + QByteArray::number(m_next++ % kSlots);
-    const Atom prop = m_conn.atom(slotName.constData());
+    const Slot slot = nextSlot();
+    const Atom prop = slot.property;
     XDeleteProperty(dpy, m_window, prop);
     m_pendingTarget = target;
     XConvertSelection(dpy, m_conn.atom("CLIPBOARD"), target, prop, m_window, CurrentTime);
@@ -127,8 +141,10 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
         return r;
     // The announced size is a lower bound. Leaving a transfer unanswered
     // ends it: the owner gives up after its own timeout.
-    if (!first->items.isEmpty() && qint64(first->items.first()) > m_maxBytes)
+    if (!first->items.isEmpty() && qint64(first->items.first()) > m_maxBytes) {
+        retireSlot(slot);
         return std::nullopt;
+    }
     // Room for the whole transfer at once, rather than growing it chunk by chunk.
     r = Reply{};
     if (!first->items.isEmpty())
@@ -139,12 +155,15 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
     for (;;) {
         if (!waitForEvent(PropertyNotify, prop, timeoutMs, &ev)) {
             m_timedOut = true;
+            retireSlot(slot);
             return std::nullopt;
         }
         auto chunk = m_conn.property(m_window, prop, true, m_maxBytes - r.bytes.size() - r.items.size() + 1);
         XFlush(dpy);
-        if (!chunk || chunk->truncated)
+        if (!chunk || chunk->truncated) {
+            retireSlot(slot);
             return std::nullopt;
+        }
         if (r.type == 0) {
             r.type = chunk->type;
             r.format = chunk->format;
@@ -153,8 +172,10 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
             return r;
         r.bytes += chunk->bytes;
         r.items += chunk->items;
-        if (r.bytes.size() + r.items.size() > m_maxBytes)
+        if (r.bytes.size() + r.items.size() > m_maxBytes) {
+            retireSlot(slot);
             return std::nullopt;
+        }
     }
 }
 

@@ -35,12 +35,20 @@ private:
         QByteArray bytes;
         QList<quint64> items;
     };
+    struct Slot {
+        int index = 0;
+        unsigned long property = 0;
+    };
+    Slot nextSlot();
+    void retireSlot(const Slot& slot);
     std::optional<Reply> convert(unsigned long target, int timeoutMs);
     bool waitForEvent(int type, unsigned long atom, int timeoutMs, void* eventOut);
 
     X11Connection& m_conn;
     unsigned long m_window = 0;
     unsigned m_next = 0;
+    QList<int> m_slotNumbers{0, 1, 2, 3}; // the property name each slot uses now
+    int m_nextSlotNumber = 4;  // names 0-3 are the first four slots'
     unsigned long m_pendingTarget = 0;
     bool m_keymapChanged = false;
     bool m_timedOut = false;
