@@ -9,6 +9,9 @@
 // cb_offer_app --burst COUNT INTERVAL_MS PREFIX
 //   Sets the texts PREFIX0 … PREFIX<COUNT-1> one after another, each held
 //   INTERVAL_MS, prints "DONE" and keeps serving the last until killed.
+//   A first text ("warm-up") is held for half a second before them: this
+//   program answers its very first clipboard request slowly (Qt sets itself
+//   up then), which is its own delay, not the reader's.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -110,8 +113,12 @@ int burst(QApplication& app, int count, int intervalMs, const QString& prefix)
         cb->setText(prefix + QString::number(next++), QClipboard::Clipboard);
     };
     QObject::connect(&timer, &QTimer::timeout, &app, step);
-    step();
-    timer.start(intervalMs);
+    cb->setText(QStringLiteral("warm-up"), QClipboard::Clipboard);
+    QTimer::singleShot(500, &app, [&] {
+        clock.start();
+        step();
+        timer.start(intervalMs);
+    });
     return app.exec();
 }
 
