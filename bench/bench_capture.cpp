@@ -69,11 +69,12 @@ QString offerApp()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/desktop/cb_offer_app");
 }
 
-// Our side: the X11 desktop, a fresh database and the capture cycle.
+// Our side: the desktop, a fresh database and the capture cycle.
+template <typename DesktopT = cb::X11Desktop>
 struct Rig {
     QTemporaryDir dir;
     cb::ClipStore store;
-    cb::X11Desktop desktop;
+    DesktopT desktop;
     cb::Preferences prefs;
     cb::SessionState session;
     cb::TextBuffer editCache;
@@ -148,7 +149,7 @@ using Formats = QList<QPair<QString, QByteArray>>;
 // does after a quiet minute, so each capture starts on fresh memory.
 void latency(benchmark::State& state, const Formats& formats, int samples, bool afterQuiet = false)
 {
-    Rig rig;
+    Rig<> rig;
     if (!rig.desktop.isAvailable()) {
         state.SkipWithError("no X display (run under scripts/xsession.sh)");
         return;
@@ -253,7 +254,7 @@ void BM_BurstLoss(benchmark::State& state)
 {
     const int intervalMs = int(state.range(0));
     const int count = 1000;
-    Rig rig;
+    Rig<> rig;
     if (!rig.desktop.isAvailable()) {
         state.SkipWithError("no X display (run under scripts/xsession.sh)");
         return;
@@ -282,36 +283,9 @@ void BM_BurstLoss(benchmark::State& state)
 
 // Our own share of a capture, without the X transfer: the same cycle on the
 // simulated desktop, whose owner answers at once.
-template <typename DesktopT>
-struct SimRig {
-    QTemporaryDir dir;
-    cb::ClipStore store;
-    DesktopT desktop;
-    cb::Preferences prefs;
-    cb::SessionState session;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
-    std::unique_ptr<cb::CaptureCycle> cycle;
-    SimRig()
-    {
-        cb::keepLargeBlocksForReuse();
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        cb::upgradeDatabase(store);
-        session.defaultCategoryId = 2;
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
-        cycle = std::make_unique<cb::CaptureCycle>(desktop, store, prefs, session, *creator, editCache,
-                                                   imageCache, prompter);
-        cycle->setSoundPlayer({});
-        QObject::connect(cycle.get(), &cb::CaptureCycle::clipCaptured, [this](qint64) { ++captured; });
-    }
-    int captured = 0;
-};
-
 void inProcess(benchmark::State& state, const Formats& formats)
 {
-    SimRig<cb::SimDesktop> rig;
+    Rig<cb::SimDesktop> rig;
     int n = 0;
     for (auto _ : state) {
         cb::ClipboardFormats offer;
