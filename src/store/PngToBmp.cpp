@@ -155,6 +155,10 @@ QByteArray pngToBmp(const QByteArray& png, qint64 maxPixels, QSize* size)
     // exactly that many bytes.
     const qsizetype rowBytes = qsizetype(h.width) * h.channels;
     const qsizetype rawSize = (rowBytes + 1) * h.height;
+    // Deflate packs at most about 1032 bytes into one: a stream too short
+    // for the announced size is refused before its buffer is made.
+    if (rawSize / 1032 > compressed.size() + 64)
+        return {};
     QByteArray raw(rawSize, Qt::Uninitialized);
     const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
     if (!inflater
