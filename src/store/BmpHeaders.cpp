@@ -21,46 +21,38 @@ void put32(QByteArray& b, quint32 v)
 
 constexpr quint32 kBiRgb = 0, kBiBitfields = 3;
 
+// The file header and the fields every info header starts with.
+void appendCommon(QByteArray& out, quint32 headerSize, quint32 infoSize, quint32 width, quint32 height,
+                  quint16 bitsPerPixel, quint32 compression, quint32 pixelBytes, quint32 xDpm, quint32 yDpm)
+{
+    out.append("BM", 2);
+    put32(out, headerSize + pixelBytes);
+    put32(out, 0);
+    put32(out, headerSize);
+    put32(out, infoSize);
+    put32(out, width);
+    put32(out, height); // bottom-up rows
+    put16(out, 1);
+    put16(out, bitsPerPixel);
+    put32(out, compression);
+    put32(out, pixelBytes);
+    put32(out, xDpm);
+    put32(out, yDpm);
+    put32(out, 0); // colours used, important
+    put32(out, 0);
+}
+
 } // namespace
 
 void appendHeader24(QByteArray& out, quint32 width, quint32 height, quint32 xDpm, quint32 yDpm)
 {
-    const quint32 pixelBytes = stride(width, 24) * height;
-    out.append("BM", 2);
-    put32(out, kHeader24Size + pixelBytes);
-    put32(out, 0);
-    put32(out, kHeader24Size);
-    put32(out, 40);
-    put32(out, width);
-    put32(out, height);
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, kBiRgb);
-    put32(out, pixelBytes);
-    put32(out, xDpm);
-    put32(out, yDpm);
-    put32(out, 0);
-    put32(out, 0);
+    appendCommon(out, kHeader24Size, 40, width, height, 24, kBiRgb, stride(width, 24) * height, xDpm, yDpm);
 }
 
 void appendHeaderV5Alpha(QByteArray& out, quint32 width, quint32 height)
 {
-    const quint32 pixelBytes = width * height * 4;
-    out.append("BM", 2);
-    put32(out, kHeaderV5Size + pixelBytes);
-    put32(out, 0);
-    put32(out, kHeaderV5Size);
-    put32(out, 124);
-    put32(out, width);
-    put32(out, height);
-    put16(out, 1);
-    put16(out, 32);
-    put32(out, kBiBitfields);
-    put32(out, pixelBytes);
-    put32(out, kDefaultDotsPerMeter);
-    put32(out, kDefaultDotsPerMeter);
-    put32(out, 0);
-    put32(out, 0);
+    appendCommon(out, kHeaderV5Size, 124, width, height, 32, kBiBitfields, width * height * 4,
+                 kDefaultDotsPerMeter, kDefaultDotsPerMeter);
     put32(out, 0x00FF0000); // red
     put32(out, 0x0000FF00); // green
     put32(out, 0x000000FF); // blue
