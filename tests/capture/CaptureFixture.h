@@ -12,37 +12,21 @@
 #include "store/SchemaUpgrade.h"
 #include "store/SessionState.h"
 
+#include "PngTestImages.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <libdeflate.h>
 
 namespace cbtest {
 
 // A PNG that announces w × h pixels and carries one tiny data chunk.
 inline QByteArray pngHeaderOnly(quint32 w, quint32 h)
 {
-    auto put32 = [](QByteArray& out, quint32 v) {
-        for (int s = 24; s >= 0; s -= 8)
-            out += char((v >> s) & 0xFF);
-    };
-    auto chunk = [&](QByteArray& png, const QByteArray& typed) {
-        put32(png, quint32(typed.size() - 4));
-        png += typed;
-        put32(png, quint32(libdeflate_crc32(0, typed.constData(), size_t(typed.size()))));
-    };
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr("IHDR");
-    put32(ihdr, w);
-    put32(ihdr, h);
-    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);
-    chunk(png, ihdr);
-    chunk(png, QByteArray("IDAT\x78\x9c\x03\x00\x00\x00\x00\x01", 12));
-    chunk(png, "IEND");
-    return png;
+    return pngtest::signature() + pngtest::ihdr(w, h, 8, 2) +
+           pngtest::chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + pngtest::chunk("IEND", {});
 }
 
 inline QByteArray pngBytes(int w, int h, QColor color = Qt::red)

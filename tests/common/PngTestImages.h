@@ -1,6 +1,6 @@
 #pragma once
 // PNG files written by hand, so that every row filter and every chunk layout
-// can be chosen; used by the PNG tests and the PNG fuzzer.
+// can be chosen; used by the PNG and capture tests and the PNG fuzzer.
 #include <QByteArray>
 #include <QList>
 #include <QtEndian>
