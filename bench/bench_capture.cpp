@@ -4,22 +4,15 @@
 //   scripts/xsession.sh build/bench/bench_capture
 // The other program is tests/desktop/offer (cb_offer_app); set CB_OFFER_APP
 // when it is not in the build tree beside this benchmark.
-#include "capture/CaptureCycle.h"
+#include "CaptureParts.h"
 #include "capture/CaptureFormats.h"
 #include "capture/CaptureLimits.h"
-#include "capture/ClipCreator.h"
 #include "platform/HeapTuning.h"
-#include "platform/sim/ScriptedPrompter.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/x11/X11Desktop.h"
 #include "store/ClipRows.h"
-#include "store/ClipStore.h"
 #include "store/PictureFormats.h"
 #include "store/PngToBmp.h"
-#include "store/ContentBuffers.h"
-#include "store/Preferences.h"
-#include "store/SchemaUpgrade.h"
-#include "store/SessionState.h"
 
 #include <QAbstractEventDispatcher>
 #include <QBuffer>
@@ -71,35 +64,22 @@ QString offerApp()
 
 // Our side: the desktop, a fresh database and the capture cycle.
 template <typename DesktopT = cb::X11Desktop>
-struct Rig {
-    QTemporaryDir dir;
-    cb::ClipStore store;
+struct Rig : cbtest::CaptureParts {
     DesktopT desktop;
-    cb::Preferences prefs;
-    cb::SessionState session;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
-    std::unique_ptr<cb::CaptureCycle> cycle;
     int captured = 0;
     qint64 capturedAtNs = 0;
 
     Rig()
     {
         cb::keepLargeBlocksForReuse(); // as the program does at start
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        cb::upgradeDatabase(store);
-        session.defaultCategoryId = 2;
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
-        cycle = std::make_unique<cb::CaptureCycle>(desktop, store, prefs, session, *creator, editCache,
-                                                   imageCache, prompter);
-        cycle->setSoundPlayer({});
+        openStore();
+        startCycle(desktop);
         QObject::connect(cycle.get(), &cb::CaptureCycle::clipCaptured, [this](qint64) {
             capturedAtNs = monotonicNs();
             ++captured;
         });
     }
+    ~Rig() { cycle.reset(); } // before the desktop it listens to
     qint64 countLike(const QString& prefix) const
     {
         return store.scalar(QStringLiteral("SELECT COUNT(DISTINCT Name) FROM CLIPDATA WHERE Name LIKE ?"),

@@ -1,17 +1,10 @@
 #pragma once
 // A capture cycle on the simulated desktop over a real database file.
-#include "capture/CaptureCycle.h"
-#include "capture/ClipCreator.h"
 #include "capture/SourceWindowTracker.h"
-#include "platform/sim/ScriptedPrompter.h"
 #include "platform/sim/SimDesktop.h"
 #include "store/ClipRows.h"
-#include "store/ClipStore.h"
-#include "store/ContentBuffers.h"
-#include "store/Preferences.h"
-#include "store/SchemaUpgrade.h"
-#include "store/SessionState.h"
 
+#include "CaptureParts.h"
 #include "PngTestImages.h"
 #include "TestSupport.h"
 
@@ -45,26 +38,22 @@ inline cb::ClipboardFormats textOffer(const QString& text)
     return {{QStringLiteral("UTF8_STRING"), text.toUtf8()}};
 }
 
-class CaptureFixture : public ::testing::Test {
+class CaptureFixture : public ::testing::Test, protected CaptureParts {
 protected:
-    static constexpr qint64 kDefaultCat = 2;
+    ~CaptureFixture() override { cycle.reset(); } // before the desktop it listens to
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        cb::upgradeDatabase(store);
-        session.defaultCategoryId = kDefaultCat;
+        openStore();
         session.currentCategoryId = kDefaultCat;
         mainWindow = desktop.addWindow(QStringLiteral("Cuttlebox"), QStringLiteral("cuttlebox"));
         session.mainWindow = mainWindow;
         editor = desktop.addWindow(QStringLiteral("notes.txt - Editor"), QStringLiteral("editor"),
                                    QStringLiteral("/usr/bin/editor"));
         desktop.focusWindow(editor);
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
         tracker = std::make_unique<cb::SourceWindowTracker>(desktop, prefs, session);
-        cycle = std::make_unique<cb::CaptureCycle>(desktop, store, prefs, session, *creator, editCache,
-                                                   imageCache, prompter, tracker.get());
+        startCycle(desktop, tracker.get());
         cycle->setSoundPlayer([this](const QString& f) { sounds << f; });
     }
 
@@ -89,17 +78,8 @@ protected:
     }
     void copyText(const QString& text) { offer(textOffer(text)); }
 
-    QTemporaryDir dir;
-    cb::ClipStore store;
     cb::SimDesktop desktop;
-    cb::Preferences prefs;
-    cb::SessionState session;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
     std::unique_ptr<cb::SourceWindowTracker> tracker;
-    std::unique_ptr<cb::CaptureCycle> cycle;
     cb::WindowId mainWindow = 0;
     cb::WindowId editor = 0;
     QStringList sounds;

@@ -4,16 +4,9 @@
 #include "PlatformX11World.h"
 #include "TestSupport.h"
 
-#include "capture/CaptureCycle.h"
-#include "capture/ClipCreator.h"
-#include "platform/sim/ScriptedPrompter.h"
+#include "CaptureParts.h"
 #include "store/ClipDate.h"
 #include "store/ClipRows.h"
-#include "store/ClipStore.h"
-#include "store/ContentBuffers.h"
-#include "store/Preferences.h"
-#include "store/SchemaUpgrade.h"
-#include "store/SessionState.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -26,10 +19,9 @@
 namespace cbtest {
 namespace {
 
-constexpr qint64 kDefaultCat = 2;
 const QString kTitle = QStringLiteral("Capture Target – Notes");
 
-class CaptureX11 : public ::testing::Test {
+class CaptureX11 : public ::testing::Test, protected CaptureParts {
 protected:
     void SetUp() override
     {
@@ -37,15 +29,10 @@ protected:
         if (!world->x11.isAvailable())
             GTEST_SKIP() << "no X display";
         ASSERT_TRUE(dir.isValid());
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        cb::upgradeDatabase(store);
-        session.defaultCategoryId = kDefaultCat;
+        openStore();
         target = world->openTarget(kTitle);
         ASSERT_NE(target, 0u);
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
-        cycle = std::make_unique<cb::CaptureCycle>(world->x11, store, prefs, session, *creator, editCache,
-                                                   imageCache, prompter);
-        cycle->setSoundPlayer({});
+        startCycle(world->x11);
     }
 
     void TearDown() override
@@ -102,15 +89,6 @@ protected:
     }
 
     std::unique_ptr<X11World> world;
-    QTemporaryDir dir;
-    cb::ClipStore store;
-    cb::Preferences prefs;
-    cb::SessionState session;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
-    std::unique_ptr<cb::CaptureCycle> cycle;
     cb::WindowId target = 0;
     QList<QProcess*> offers;
     int files = 0;
