@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
+#include "app/SearchWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -74,6 +75,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
         shut.releaseEditorAndWebView = [viewer] { viewer->commitPendingEdits(); };
     }
     wireCapture();
+    m_search = std::make_unique<SearchWiring>(m_ctx, m_main);
 }
 
 Composition::~Composition() = default;

@@ -12,6 +12,7 @@ namespace cb {
 
 struct AppContext;
 class CaptureCycle;
+class SearchWiring;
 class SourceWindowTracker;
 class TfrmMain;
 
@@ -35,6 +36,7 @@ private:
     QString m_panel1Before;
     std::unique_ptr<SourceWindowTracker> m_tracker;
     std::unique_ptr<CaptureCycle> m_capture;
+    std::unique_ptr<SearchWiring> m_search;
     IdleHeapRelease m_idleHeapRelease;
 };
 

@@ -65,6 +65,12 @@ BrowsePanes::BrowsePanes(ClipStore& store, SessionState& session, const Preferen
             &BrowsePanes::onCategorySelectionChanged);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BrowsePanes::onClipSelectionChanged);
+    // After a search the selected category is not on display: a click on it
+    // lists it again.
+    connect(m_tree, &QAbstractItemView::clicked, this, [this] {
+        if (m_clips.showsSearchResults())
+            onCategorySelectionChanged();
+    });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &BrowsePanes::onHeaderClicked);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &BrowsePanes::activateClip);
     connect(m_list, &ClipListView::enterPressed, this, &BrowsePanes::activateClip);
@@ -553,6 +559,20 @@ void BrowsePanes::loadClipList(qint64 categoryId)
 void BrowsePanes::reloadClipList()
 {
     loadClipList(m_shownCategory.value_or(0));
+}
+
+void BrowsePanes::showSearchResults(const QList<ClipRecord>& hits)
+{
+    m_list->setUpdatesEnabled(false);
+    m_clips.loadSearchResults(hits);
+    // No category on display: any selection in the tree, the same one too,
+    // lists a category again.
+    m_shownCategory.reset();
+    m_shownClipId = -1;
+    m_list->header()->setSortIndicatorShown(false);
+    m_list->setColumnHidden(ClipListModel::IdCol, true);
+    m_list->setUpdatesEnabled(true);
+    updateClipCommands();
 }
 
 void BrowsePanes::writeCount()

@@ -63,6 +63,10 @@ public:
     void setSuppressListEvents(bool on) { m_suppress = on; }
     // Reloads the list of the category on display (after clips moved away).
     void reloadClipList();
+    // Fills the list with search hits (row height 19, id column hidden); it
+    // keeps them until a category is selected again, whichever it is.
+    void showSearchResults(const QList<ClipRecord>& hits);
+    bool showsSearchResults() const { return m_clips.showsSearchResults(); }
 
     qint64 selectedClipId() const;          // the first selected row's clip, 0 none
     QList<qint64> selectedClipIds() const;  // in row order

@@ -1,6 +1,7 @@
 #include "browse/CategoryCommands.h"
 
 #include "browse/CategoryTreeState.h"
+#include "store/ClipRows.h"
 #include "store/ClipStore.h"
 #include "store/SessionState.h"
 #include "store/SettingsTable.h"
@@ -55,15 +56,8 @@ void deleteCategory(ClipStore& store, CategoryModel& model, CategoryNode* node)
 {
     if (!node || !node->parent)
         return;
-    {
-        // A clip row and its content go together, never one without the other.
-        ClipStore::Transaction tx(store);
-        store.exec(QStringLiteral(
-                       "DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID=?)"),
-                   {node->id});
-        store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID=?"), {node->id});
-        tx.commit();
-    }
+    // A clip row and its content go together, never one without the other.
+    deleteClipsInCategory(store, node->id);
     model.removeNode(node);
     saveTreeState(store, model);
 }

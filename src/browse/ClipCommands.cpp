@@ -23,11 +23,7 @@ void deleteClipsForGood(ClipStore& store, const QList<qint64>& clipIds)
 
 void emptyTrash(ClipStore& store, qint64 trashId)
 {
-    ClipStore::Transaction tx(store);
-    store.exec(QStringLiteral("DELETE FROM BLOBS WHERE CLIPID IN (SELECT ROWID FROM CLIPDATA WHERE CATID=?)"),
-               {trashId});
-    store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE CATID=?"), {trashId});
-    tx.commit();
+    deleteClipsInCategory(store, trashId);
 }
 
 bool categoryHasClips(const ClipStore& store, qint64 categoryId)

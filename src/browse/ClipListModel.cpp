@@ -179,6 +179,7 @@ void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyO
     clearArena();
     m_categoryId = categoryId;
     m_hotkeyOnly = hotkeyOnly;
+    m_searchResults = false;
 
     // One query, only the listed columns; content and comments stay on disk.
     // Texts are copied straight from the engine into the arena.
@@ -218,6 +219,26 @@ void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyO
     }
     sqlite3_finalize(st);
     m_rows.shrink_to_fit();
+    endResetModel();
+}
+
+void ClipListModel::loadSearchResults(const QList<ClipRecord>& hits)
+{
+    beginResetModel();
+    m_rows.clear();
+    clearArena();
+    m_categoryId = -1;
+    m_searchResults = true;
+    m_rows.reserve(size_t(hits.size()));
+    for (const ClipRecord& hit : hits) {
+        ClipRecord r = hit;
+        r.name = r.name.trimmed();
+        r.date = r.date.trimmed();
+        r.window = r.window.trimmed();
+        r.type = r.type.trimmed();
+        r.url = r.url.trimmed();
+        m_rows.push_back(pack(r));
+    }
     endResetModel();
 }
 
@@ -444,8 +465,12 @@ QVariant ClipListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return cellText(r, col);
     case Qt::DecorationRole:
-        if (col == NameCol)
-            return clipIcon(clipIconKind(str(r.type), str(r.url)));
+        if (col == NameCol) {
+            ClipIconKind kind = clipIconKind(str(r.type), str(r.url));
+            if (m_searchResults && kind == ClipIconKind::Metafile)
+                kind = ClipIconKind::Text; // the search dialog knows only three picture kinds
+            return clipIcon(kind);
+        }
         return {};
     case Qt::TextAlignmentRole:
         if (col == SizeCol)

@@ -38,6 +38,10 @@ public:
     // Newest first. hotkeyOnly lists only clips with a hotkey.
     void load(const ClipStore& store, qint64 categoryId, bool hotkeyOnly);
     void clear();
+    // Rows found by a search, in the order given (texts trimmed). The list
+    // then belongs to no category; a Metafile hit shows the text icon.
+    void loadSearchResults(const QList<ClipRecord>& hits);
+    bool showsSearchResults() const { return m_searchResults; }
     qint64 categoryId() const { return m_categoryId; }
     bool hotkeyOnly() const { return m_hotkeyOnly; }
 
@@ -104,6 +108,7 @@ private:
     std::vector<PackedRow> m_rows;
     qint64 m_categoryId = 0;
     bool m_hotkeyOnly = false;
+    bool m_searchResults = false;
     QColor m_linkColor = QColor(0, 0, 255);
     bool m_linksEnabled = true;
     std::function<QString(const QString&)> m_hotkeyFormatter;

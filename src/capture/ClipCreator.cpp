@@ -51,9 +51,12 @@ qint64 ClipCreator::storeNewClip(const StoreRequest& request)
     record.notes = request.notes;
 
     const QByteArray content = contentFor(request);
+    // Text content is always the text buffer's (request.content is only its
+    // serialized form), so the search text comes from the buffer undecoded.
+    const QString plain = isTextLike(clipTypeFromName(request.type)) ? m_editCache.plainText() : QString();
     {
         ClipStore::Transaction tx(m_store);
-        record.rowId = insertClip(m_store, record, content);
+        record.rowId = insertClip(m_store, record, content, &plain);
         tx.commit();
     }
     writeNotes(record.rowId, request, true);
@@ -83,7 +86,8 @@ qint64 ClipCreator::appendToNewest(const StoreRequest& request)
     const QByteArray content = m_editCache.saveContent();
     {
         ClipStore::Transaction tx(m_store);
-        replaceClipContent(m_store, id, content, content.size());
+        const QString plain = m_editCache.plainText();
+        replaceClipContent(m_store, id, content, content.size(), {}, &plain);
         if (!request.notes.isEmpty())
             m_store.exec(QStringLiteral("UPDATE CLIPDATA SET Notes=? WHERE ROWID=?"),
                          {request.notes, id});

@@ -1,6 +1,7 @@
 #include "store/ClipRows.h"
 
 #include "store/ClipStore.h"
+#include "store/SearchText.h"
 
 #include <sqlite3.h>
 
@@ -108,7 +109,19 @@ QByteArray readClipBlob(const ClipStore& store, qint64 clipId)
     return q.blob(0);
 }
 
-qint64 insertClip(ClipStore& store, const ClipRecord& record, const QByteArray& content)
+namespace {
+
+QString derivedText(const QString& type, const QByteArray& content, const QString* plainText)
+{
+    if (isPicture(clipTypeFromName(type)))
+        return {};
+    return plainText ? searchFold(*plainText) : searchTextOf(type, content);
+}
+
+} // namespace
+
+qint64 insertClip(ClipStore& store, const ClipRecord& record, const QByteArray& content,
+                  const QString* plainText)
 {
     ClipStore::Transaction tx(store);
     store.exec(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, Notes, HotkeyChars, "
@@ -117,16 +130,22 @@ qint64 insertClip(ClipStore& store, const ClipRecord& record, const QByteArray& 
                 textOrNull(record.notes), textOrNull(record.hotkeyChars),
                 record.hotkeyActionSet ? QVariant(record.hotkeyAction) : QVariant()});
     const qint64 id = store.lastInsertRowId();
-    writeClipBlob(store, content, id);
+    const qint64 blobId = writeClipBlob(store, content, id);
+    writeSearchText(store, id, blobId, derivedText(record.type, content, plainText));
     tx.commit();
     return id;
 }
 
-void replaceClipContent(ClipStore& store, qint64 clipId, const QByteArray& content, qint64 size, const QString& type)
+void replaceClipContent(ClipStore& store, qint64 clipId, const QByteArray& content, qint64 size, const QString& type,
+                        const QString* plainText)
 {
     ClipStore::Transaction tx(store);
     store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID = ?"), {clipId});
-    writeClipBlob(store, content, clipId);
+    const qint64 blobId = writeClipBlob(store, content, clipId);
+    QString typeName = type;
+    if (typeName.isEmpty())
+        typeName = store.scalar(QStringLiteral("SELECT Type FROM CLIPDATA WHERE ROWID = ?"), {clipId}).toString();
+    writeSearchText(store, clipId, blobId, derivedText(typeName, content, plainText));
     if (type.isEmpty())
         store.exec(QStringLiteral("UPDATE CLIPDATA SET Size = ? WHERE ROWID = ?"), {size, clipId});
     else
@@ -139,6 +158,17 @@ void deleteClip(ClipStore& store, qint64 clipId)
     ClipStore::Transaction tx(store);
     store.exec(QStringLiteral("DELETE FROM BLOBS WHERE CLIPID = ?"), {clipId});
     store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID = ?"), {clipId});
+    deleteSearchText(store, clipId);
+    tx.commit();
+}
+
+void deleteClipsInCategory(ClipStore& store, qint64 categoryId)
+{
+    ClipStore::Transaction tx(store);
+    deleteSearchTextOfCategory(store, categoryId);
+    store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"),
+               {categoryId});
+    store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?"), {categoryId});
     tx.commit();
 }
 

@@ -292,13 +292,18 @@ void ClipStore::close()
 {
     if (!m_db)
         return;
-    // Finalize anything a caller forgot so that close really closes.
-    sqlite3_stmt* stmt = nullptr;
-    while ((stmt = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
-        sqlite3_finalize(stmt);
     // The last connection to close folds the log into the file.
     m_checkpointer->stop();
-    sqlite3_close_v2(m_db);
+    // A plain close first: it lets virtual tables (the search table) release
+    // the statements they own, which must not be finalized from outside.
+    if (sqlite3_close(m_db) != SQLITE_OK) {
+        // Busy: statements a caller forgot. Finalize them so that close
+        // really closes.
+        sqlite3_stmt* stmt = nullptr;
+        while ((stmt = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
+            sqlite3_finalize(stmt);
+        sqlite3_close_v2(m_db);
+    }
     m_db = nullptr;
     m_txDepth = 0;
 }

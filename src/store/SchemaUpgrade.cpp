@@ -1,6 +1,7 @@
 #include "store/SchemaUpgrade.h"
 
 #include "store/ClipStore.h"
+#include "store/SearchText.h"
 
 namespace cb {
 
@@ -88,6 +89,9 @@ void upgradeDatabase(ClipStore& store, const std::function<void(const QString& p
         store.exec(kIndexClipData);
         tx.commit();
     }
+    // The derived search text; an engine without full-text search leaves it
+    // out and clip search then finds no text.
+    ensureSearchTable(store);
     store.useWriteAheadLog();
 }
 

@@ -1,6 +1,8 @@
 // StoreNewClip: insert and append paths, notes and the comments prompt.
 #include "CaptureFixture.h"
 
+#include "store/SearchText.h"
+
 #include <QSignalSpy>
 
 using namespace cb;
@@ -92,4 +94,23 @@ TEST_F(CaptureFixture, QuotesAndOddTextStoredVerbatim)
     copyText(nasty);
     ASSERT_EQ(clipCount(), 1);
     EXPECT_EQ(clips().first().name, nasty);
+}
+
+// The derived search text follows captures and appends, in the clip's own
+// transaction.
+TEST_F(CaptureFixture, SearchTextFollowsCaptureAndAppend)
+{
+    auto derived = [this](qint64 id) {
+        return store.scalar("SELECT Body FROM CLIPTEXT WHERE rowid = ?", {id}).toString();
+    };
+    copyText("Captured Words");
+    ASSERT_EQ(clipCount(), 1);
+    const qint64 id = clips().first().rowId;
+    EXPECT_EQ(derived(id), "CAPTURED WORDS");
+    EXPECT_EQ(findClipsByText(store, "red wo"), QList<qint64>{id});
+
+    creator->setAppendMode(true);
+    copyText("and more");
+    EXPECT_EQ(derived(id), "CAPTURED WORDS\nAND MORE");
+    EXPECT_EQ(findClipsByText(store, "MORE"), QList<qint64>{id});
 }

@@ -86,7 +86,7 @@ qint64 count(const ClipStore& store, const QString& sql)
 
 class SchemaUpgrade : public storetest::TempFolder {};
 
-TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedAndOneVersionRow)
+TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOneVersionRow)
 {
     ClipStore store;
     store.open(dbPath());
@@ -94,8 +94,15 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedAndOneVersionRow)
     upgradeDatabase(store, [&](const QString&) { progressCalled = true; });
 
     EXPECT_FALSE(progressCalled);
+    // The six tables of the old program, and our derived search table with
+    // the engine's own tables behind it.
     EXPECT_EQ(tableNames(store),
-              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPDATA", "RULES", "SETTINGS"}));
+              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPDATA", "CLIPTEXT", "CLIPTEXT_config",
+                           "CLIPTEXT_content", "CLIPTEXT_data", "CLIPTEXT_docsize", "CLIPTEXT_idx", "RULES",
+                           "SETTINGS"}));
+    EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'CLIPTEXT'").toString(),
+              "CREATE VIRTUAL TABLE CLIPTEXT USING fts5(Body, BlobID UNINDEXED, "
+              "tokenize='trigram case_sensitive 1')");
     EXPECT_EQ(count(store, "SELECT count(*) FROM SETTINGS WHERE NAME = 'DBVER' AND VALUE = '2'"), 1);
     EXPECT_EQ(count(store, "SELECT count(*) FROM SETTINGS"), 1);
     EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'CLIPDATA'").toString(),

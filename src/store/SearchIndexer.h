@@ -1,0 +1,47 @@
+#pragma once
+// Brings the derived search table in step with the clips: made once for a
+// file that lacks it (an older file, or one whose table was dropped as
+// damaged), and checked at every start for rows another program left out of
+// step. Works in short slices on the event loop, so the window stays usable
+// while a large history is indexed.
+#include <QObject>
+#include <QTimer>
+
+namespace cb {
+
+class ClipStore;
+
+class SearchIndexer : public QObject {
+    Q_OBJECT
+public:
+    explicit SearchIndexer(ClipStore& store, QObject* parent = nullptr);
+
+    // Makes the table when missing, drops rows of vanished clips and starts
+    // the slices. Safe to call again (after a table was dropped).
+    void start();
+    bool isComplete() const { return m_complete; }
+    // Runs the remaining work now (a search needs a complete table).
+    void finish();
+    // One slice of about budgetMs; true when the table is complete.
+    bool step(int budgetMs);
+
+signals:
+    // 0..100 while building; 100 once at the end.
+    void progress(int percent);
+    void completed();
+
+private:
+    void onTimer();
+    int percentDone() const;
+
+    ClipStore& m_store;
+    QTimer m_timer;
+    qint64 m_lastChecked = 0;
+    qint64 m_firstId = 0;
+    qint64 m_lastId = 0;
+    bool m_complete = false;
+    bool m_available = false;
+    int m_restarts = 0;
+};
+
+} // namespace cb

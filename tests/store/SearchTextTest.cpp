@@ -1,0 +1,286 @@
+// The derived search text: kept in step by every content change, rebuilt when
+// missing, stale or damaged, and searched with the same results as decoding
+// every clip and comparing.
+#include "StoreTestSupport.h"
+
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SearchIndexer.h"
+#include "store/SearchText.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+
+using namespace cb;
+
+namespace {
+
+QByteArray rtfOf(const QString& text, bool bold = false)
+{
+    TextBuffer b;
+    b.setRich(true);
+    QFont f("Arial", 10);
+    f.setBold(bold);
+    b.setPlainText(text, f);
+    return b.saveContent();
+}
+
+QByteArray bmpOf(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(0x41, 0x42, 0x43)); // "ABC" bytes in the pixels
+    PictureBuffer p;
+    p.setBitmap(img);
+    return p.toBmp();
+}
+
+} // namespace
+
+class SearchText : public storetest::TempFolder {
+protected:
+    void SetUp() override
+    {
+        store.open(dbPath());
+        upgradeDatabase(store);
+    }
+    qint64 add(const QString& type, const QByteArray& content, qint64 cat = 2)
+    {
+        ClipRecord r;
+        r.catId = cat;
+        r.name = "clip";
+        r.size = content.size();
+        r.date = "12/16/2026 10:34:05 AM";
+        r.type = type;
+        return insertClip(store, r, content);
+    }
+    // The derived row: its text, or nullopt when there is none.
+    std::optional<QString> derived(qint64 id)
+    {
+        Query q = store.query("SELECT Body FROM CLIPTEXT WHERE rowid = ?", {id});
+        if (!q.next())
+            return std::nullopt;
+        return q.text(0);
+    }
+    qint64 rows() { return store.scalar("SELECT count(*) FROM CLIPTEXT").toLongLong(); }
+    // Decode every clip and compare, as the per-clip search does.
+    QList<qint64> bruteForce(const QString& needle, std::optional<qint64> cat = std::nullopt)
+    {
+        QList<qint64> out;
+        const QString up = needle.toUpper();
+        if (up.isEmpty())
+            return out;
+        Query q = store.query("SELECT ROWID, Type, CatID FROM CLIPDATA ORDER BY ROWID");
+        while (q.next()) {
+            if (cat && q.int64(2) != *cat)
+                continue;
+            const ClipType t = clipTypeFromName(q.text(1));
+            if (isPicture(t))
+                continue;
+            TextBuffer b;
+            b.loadContent(readClipBlob(store, q.int64(0)));
+            if (b.plainText().toUpper().contains(up))
+                out.append(q.int64(0));
+        }
+        return out;
+    }
+    ClipStore store;
+};
+
+TEST_F(SearchText, FollowsEveryContentChange)
+{
+    const qint64 a = add("RTF", rtfOf("Alpha beta", true));
+    const qint64 b = add("Text", QByteArray("plain gamma"), 7);
+    const qint64 c = add("Bitmap", bmpOf(4, 4), 7);
+    EXPECT_EQ(derived(a), QString("ALPHA BETA"));
+    EXPECT_EQ(derived(b), QString("PLAIN GAMMA"));
+    EXPECT_EQ(derived(c), QString()); // a picture has a row, with no text
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> check;
+    };
+    const QList<Step> steps = {
+        {"editor save replaces the text",
+         [&] { replaceClipContent(store, a, rtfOf("Delta"), 10, "RTF"); },
+         [&] { EXPECT_EQ(derived(a), QString("DELTA")); }},
+        {"a save that empties the clip",
+         [&] { replaceClipContent(store, a, QByteArray(), 0); },
+         [&] { EXPECT_EQ(derived(a), QString()); }},
+        {"given plain text is used as it is",
+         [&] {
+             const QString plain = "Epsilon";
+             replaceClipContent(store, a, rtfOf("Epsilon"), 10, {}, &plain);
+         },
+         [&] { EXPECT_EQ(derived(a), QString("EPSILON")); }},
+        {"delete removes the row",
+         [&] { deleteClip(store, a); },
+         [&] { EXPECT_FALSE(derived(a)); }},
+        {"emptying a category removes its rows",
+         [&] { deleteClipsInCategory(store, 7); },
+         [&] {
+             EXPECT_FALSE(derived(b));
+             EXPECT_FALSE(derived(c));
+         }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        s.check();
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(SearchText, FailedContentWriteLeavesTheOldDerivedText)
+{
+    const qint64 a = add("Text", QByteArray("original words"));
+    // A trigger makes the row update fail after the content was replaced.
+    store.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON CLIPDATA BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(replaceClipContent(store, a, QByteArray("new words"), 9), SqlError);
+    EXPECT_EQ(readClipBlob(store, a), QByteArray("original words"));
+    EXPECT_EQ(derived(a), QString("ORIGINAL WORDS"));
+}
+
+TEST_F(SearchText, SearchEqualsDecodingEveryClip)
+{
+    QList<QString> texts = {
+        "The quick brown fox jumps over the lazy dog",
+        "Привет, мир! Съешь же ещё этих мягких французских булок",
+        "東京都の天気は晴れ、明日は雨でしょう",
+        "MiXeD cAsE and ÄÖÜ umlauts straße",
+        "quotes \"double\" and 'single', 100% _under_ back\\slash",
+        "שלום עולם right to left",
+        "line one\nline two\n  indented three",
+    };
+    for (int i = 0; i < texts.size(); ++i) {
+        add(i % 2 ? "RTF" : "Text", i % 2 ? rtfOf(texts[i], i % 3 == 0) : texts[i].toUtf8(), 2 + i % 2);
+    }
+    add("Drop Files", dropFilesText({"/home/user/Report 2026.pdf", "/tmp/fox.txt"}).toUtf8());
+    add("Bitmap", bmpOf(8, 8));
+    add("Metafile", QByteArray("\x01\x00\x00\x00 ABC fox", 12));
+    add("Text", QByteArray()); // empty content
+
+    QList<QString> needles = {"fox", "FOX", "мир", "МИР", "天気", "雨", "ä", "SS", "%", "_", "\\", "\"", "'",
+                              "abc", "a_c", "%fox%", "\"double\"", "עולם", "e\nl", " ", "zzz", "pdf", ".PDF"};
+    // Substrings of 1, 2, 3 and 12 characters from the texts, some flipped in case.
+    QRandomGenerator rng(42);
+    for (const QString& t : texts) {
+        for (int len : {1, 2, 3, 12}) {
+            for (int k = 0; k < 4 && t.size() >= len; ++k) {
+                QString n = t.mid(int(rng.bounded(t.size() - len + 1)), len);
+                needles.append(k % 2 ? n.toLower() : n);
+            }
+        }
+    }
+    for (const QString& n : needles) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_EQ(findClipsByText(store, n), bruteForce(n));
+        EXPECT_EQ(findClipsByText(store, n, 3), bruteForce(n, 3));
+    }
+}
+
+TEST_F(SearchText, AwkwardNeedlesNeverFailAndFindWhatIsThere)
+{
+    const qint64 a = add("Text", QByteArray("a\"b'c%d_e\\f OR NEAR(x y) AND * ^col: -z"));
+    const QString longText = QString("0123456789").repeated(1000);
+    const qint64 b = add("Text", longText.toUtf8());
+    struct Case {
+        QString needle;
+        QList<qint64> expected;
+    };
+    const QList<Case> cases = {
+        {"\"b'", {a}},
+        {"%d_", {a}},
+        {"e\\f", {a}},
+        {"OR NEAR(x", {a}},
+        {"* ^col: -", {a}},
+        {"\"", {a}},
+        {"\"\"", {}},
+        {QString::fromUtf16(u"a\0b", 3), {}}, // NUL never matches
+        {QString(1, QChar(0)), {}},
+        {"", {}},                          // a search for nothing finds nothing
+        {longText, {b}},                   // 10,000 characters
+        {longText + "x", {}},
+        {QString::fromUtf8("\u202Eabc"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needle.left(20).toStdString());
+        EXPECT_EQ(findClipsByText(store, c.needle), c.expected);
+    }
+}
+
+TEST_F(SearchText, IndexerBuildsAMissingTableAndMendsStaleRows)
+{
+    const qint64 a = add("Text", QByteArray("first clip"));
+    const qint64 b = add("RTF", rtfOf("second clip"));
+    const qint64 p = add("Bitmap", bmpOf(2, 2));
+    store.exec("DROP TABLE CLIPTEXT");
+    // Another program rewrites a's content and removes b, leaving no trace in
+    // a derived table it does not know.
+    store.close();
+    storetest::rawScript(dbPath(), "PRAGMA journal_mode=DELETE;");
+    store.open(dbPath());
+    upgradeDatabase(store);
+    EXPECT_EQ(rows(), 0);
+
+    SearchIndexer indexer(store);
+    int lastPercent = -1;
+    QObject::connect(&indexer, &SearchIndexer::progress, [&](int pc) { lastPercent = pc; });
+    indexer.start();
+    EXPECT_FALSE(indexer.isComplete());
+    indexer.finish();
+    EXPECT_TRUE(indexer.isComplete());
+    EXPECT_EQ(lastPercent, 100);
+    EXPECT_EQ(derived(a), QString("FIRST CLIP"));
+    EXPECT_EQ(derived(b), QString("SECOND CLIP"));
+    EXPECT_EQ(derived(p), QString());
+
+    // Out of step: content replaced behind our back (new BLOBS row), a clip
+    // gone without its derived row, a derived row missing.
+    store.exec("DELETE FROM BLOBS WHERE ClipID = ?", {a});
+    store.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)", {a, QByteArray("rewritten elsewhere")});
+    store.exec("DELETE FROM BLOBS WHERE ClipID = ?", {b});
+    store.exec("DELETE FROM CLIPDATA WHERE ROWID = ?", {b});
+    store.exec("DELETE FROM CLIPTEXT WHERE rowid = ?", {p});
+    indexer.start();
+    indexer.finish();
+    EXPECT_EQ(derived(a), QString("REWRITTEN ELSEWHERE"));
+    EXPECT_FALSE(derived(b));
+    EXPECT_EQ(derived(p), QString());
+    EXPECT_EQ(findClipsByText(store, "elsewhere"), QList<qint64>{a});
+}
+
+TEST_F(SearchText, DamagedTableNeverStopsAClipAndIsRebuilt)
+{
+    const qint64 a = add("Text", QByteArray("kept safe"));
+    // Wreck the index's storage.
+    store.exec("DELETE FROM CLIPTEXT_data");
+    store.exec("DELETE FROM CLIPTEXT_idx");
+    // Storing and deleting clips still works.
+    qint64 b = 0;
+    EXPECT_NO_THROW(b = add("Text", QByteArray("stored anyway")));
+    EXPECT_EQ(readClipBlob(store, b), QByteArray("stored anyway"));
+    EXPECT_NO_THROW(deleteClip(store, a));
+    EXPECT_FALSE(readClip(store, a));
+    // Searching a damaged table finds nothing rather than failing.
+    EXPECT_NO_THROW(findClipsByText(store, "anyway"));
+
+    SearchIndexer indexer(store);
+    indexer.start();
+    indexer.finish();
+    EXPECT_EQ(findClipsByText(store, "anyway"), QList<qint64>{b});
+    EXPECT_EQ(findClipsByText(store, "safe"), QList<qint64>{});
+}
+
+TEST_F(SearchText, WithoutTheTableClipsAreStillStored)
+{
+    store.exec("DROP TABLE CLIPTEXT");
+    qint64 a = 0;
+    EXPECT_NO_THROW(a = add("Text", QByteArray("no table")));
+    EXPECT_EQ(readClipBlob(store, a), QByteArray("no table"));
+    EXPECT_NO_THROW(replaceClipContent(store, a, QByteArray("still none"), 10));
+    EXPECT_NO_THROW(deleteClip(store, a));
+    EXPECT_TRUE(findClipsByText(store, "none").isEmpty());
+}
