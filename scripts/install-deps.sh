@@ -18,6 +18,9 @@ PKGS=(
   # headless desktop for tests and for `make run` without a display
   xvfb openbox trayer xclip xdotool x11-utils x11-apps
   fonts-dejavu-core sqlite3 python3
+  # output tests: PDF read-back, a loopback SMTP server, a self-signed certificate,
+  # metric-compatible Arial and Times New Roman for printed pages
+  poppler-utils python3-aiosmtpd openssl fonts-liberation
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
+#include "app/OutputWiring.h"
 #include "app/SearchWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
@@ -76,6 +77,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     }
     wireCapture();
     m_search = std::make_unique<SearchWiring>(m_ctx, m_main);
+    new OutputWiring(ctx, main, this);
 }
 
 Composition::~Composition() = default;

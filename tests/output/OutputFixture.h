@@ -1,0 +1,187 @@
+#pragma once
+// A real database in a temporary folder with the clip list and the viewer on
+// top of it, every question answered by a scripted prompter.
+#include "browse/BrowsePanes.h"
+#include "browse/ClipListView.h"
+#include "capture/ClipCreator.h"
+#include "platform/sim/ScriptedPrompter.h"
+#include "store/ClipDate.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/PictureFormats.h"
+#include "store/Preferences.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SessionState.h"
+#include "viewer/ClipViewer.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace outputtest {
+
+inline void put32(QByteArray& b, quint32 v)
+{
+    char c[4];
+    qToLittleEndian(v, c);
+    b.append(c, 4);
+}
+
+// A minimal enhanced metafile: header, a solid red brush, a rectangle, EOF.
+inline QByteArray rectangleEmf()
+{
+    QByteArray records;
+    put32(records, 39); // EMR_CREATEBRUSHINDIRECT
+    put32(records, 24);
+    put32(records, 1);          // handle index
+    put32(records, 0);          // BS_SOLID
+    put32(records, 0x000000FF); // COLORREF red
+    put32(records, 0);
+    put32(records, 37); // EMR_SELECTOBJECT
+    put32(records, 12);
+    put32(records, 1);
+    put32(records, 43); // EMR_RECTANGLE
+    put32(records, 24);
+    for (quint32 v : {10u, 10u, 90u, 40u})
+        put32(records, v);
+    put32(records, 14); // EMR_EOF
+    put32(records, 20);
+    put32(records, 0);
+    put32(records, 16);
+    put32(records, 20);
+
+    QByteArray emf;
+    put32(emf, 1); // EMR_HEADER
+    put32(emf, 88);
+    for (quint32 v : {0u, 0u, 99u, 49u}) // bounds in pixels
+        put32(emf, v);
+    for (quint32 v : {0u, 0u, 2645u, 1322u}) // frame in 0.01 mm
+        put32(emf, v);
+    put32(emf, 0x464D4520);
+    put32(emf, 0x10000);
+    put32(emf, quint32(88 + records.size()));
+    put32(emf, 5);     // records
+    put32(emf, 2);     // handles, reserved
+    put32(emf, 0);     // description
+    put32(emf, 0);
+    put32(emf, 0);     // palette entries
+    put32(emf, 1920);  // device pixels
+    put32(emf, 1080);
+    put32(emf, 508);   // device millimetres
+    put32(emf, 286);
+    return emf + records;
+}
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// UTF-16LE file bytes (after the BOM) as text.
+inline QString fromUtf16le(const QByteArray& bytes)
+{
+    if (bytes.size() < 2)
+        return {};
+    return QString(reinterpret_cast<const QChar*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
+
+inline QByteArray textContent(const QString& text)
+{
+    cb::TextBuffer b;
+    b.setRich(true);
+    b.setPlainText(text, QFont(QStringLiteral("Arial"), 10));
+    return b.saveContent();
+}
+
+class OutputTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    cb::ClipStore store;
+    cb::SessionState session;
+    cb::Preferences prefs;
+    cb::TextBuffer editCache;
+    cb::PictureBuffer imageCache;
+    cb::ScriptedPrompter prompter;
+    std::unique_ptr<cb::ClipCreator> creator;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<cb::BrowsePanes> panes;
+    cb::ClipViewer* viewer = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
+        cb::upgradeDatabase(store);
+        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
+    }
+
+    void TearDown() override
+    {
+        panes.reset();
+        window.reset();
+    }
+
+    void start()
+    {
+        window = std::make_unique<QWidget>();
+        panes = std::make_unique<cb::BrowsePanes>(store, session, prefs, *creator, prompter, window.get());
+        viewer = new cb::ClipViewer(store, session, prefs, prompter, window.get());
+        QObject::connect(panes.get(), &cb::BrowsePanes::clipSelected, viewer, &cb::ClipViewer::showClipKeepingTab);
+        panes->loadCategoryTree();
+        panes->selectDefaultCategory();
+        // Without the welcome clip of a first start.
+        store.exec(QStringLiteral("DELETE FROM BLOBS"));
+        store.exec(QStringLiteral("DELETE FROM CLIPDATA"));
+        panes->reloadClipList();
+    }
+
+    // After adding clips: the list shows them, newest first.
+    void reload() { panes->reloadClipList(); }
+
+    qint64 defaultCat() const { return session.defaultCategoryId; }
+
+    qint64 addClip(const QString& name, const QByteArray& content, const QString& type = QStringLiteral("Text"),
+                   const QString& url = {}, const QString& window = QStringLiteral("Editor"), qint64 cat = -1)
+    {
+        cb::ClipRecord r;
+        r.catId = cat < 0 ? defaultCat() : cat;
+        r.name = name;
+        r.size = content.size();
+        r.date = QStringLiteral("03/04/2026 10:11:12 AM");
+        r.window = window;
+        r.type = type;
+        r.url = url;
+        return cb::insertClip(store, r, content);
+    }
+
+    qint64 addText(const QString& name, const QString& text) { return addClip(name, textContent(text)); }
+
+    qint64 addBitmap(const QString& name, QSize size = {8, 6})
+    {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        return addClip(name, cb::encodeBmp(img), QStringLiteral("Bitmap"));
+    }
+
+    cb::ClipListView* list() const { return static_cast<cb::ClipListView*>(panes->clipList()); }
+
+    void selectRows(std::initializer_list<int> rows)
+    {
+        list()->clearSelection();
+        for (int r : rows)
+            list()->selectionModel()->select(panes->clipModel()->index(r, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    int rowOf(qint64 id) const { return panes->clipModel()->rowOfClip(id); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+} // namespace outputtest
