@@ -33,11 +33,19 @@ QString hexColor(const QColor& c)
         .toUpper();
 }
 
-// Cell text inside an element: a clip name never turns into mark-up.
+// Cell text inside an element: a clip name never turns into mark-up, and a
+// line break in it stays inside its own line of the file.
 void appendEscaped(QString& out, QStringView text)
 {
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
+        case '\r':
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            out += QLatin1String("<BR>");
+            break;
+        case '\n': out += QLatin1String("<BR>"); break;
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;

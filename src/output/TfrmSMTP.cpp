@@ -69,7 +69,7 @@ TfrmSMTP::TfrmSMTP(const Preferences& prefs, Prompter& prompter, const QString& 
     outer->addLayout(body);
     outer->addWidget(m_status);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(284);
+    m_cboEmail->setMinimumWidth(284 - 16);
 
     connect(m_btnSend, &QPushButton::clicked, this, &TfrmSMTP::btnSendClick);
     connect(m_btnCancel, &QPushButton::clicked, this, &TfrmSMTP::btnCancelClick);

@@ -220,6 +220,7 @@ TEST_F(ExportCommand, UnwritableFileGivesTheMessageAndKeepsTheOldFile)
 TEST_F(ExportCommand, HostileNamesKeepEachFormatsRules)
 {
     const QString longName(10000, QLatin1Char('x'));
+    const QString listed = longName.left(4096); // as much as the list holds of a cell
     addText(QStringLiteral("q\"uote\r\nline<script>x</script>"), "a");
     addText(longName, "b");
     addClip(QStringLiteral("nul\u0000in"), textContent("c"), "Text", QStringLiteral("javascript://alert(1)"),
@@ -230,19 +231,19 @@ TEST_F(ExportCommand, HostileNamesKeepEachFormatsRules)
     const QString csv = fromUtf16le(readAll(path("h.csv")));
     // The quoted CR LF is inside one field; the rows are still three.
     EXPECT_TRUE(csv.contains(QLatin1String("\"q\"\"uote\r\nline<script>x</script>\"")));
-    EXPECT_TRUE(csv.contains(longName));
+    EXPECT_TRUE(csv.contains(QLatin1Char('\n') + listed + QLatin1Char('\t')));
     EXPECT_TRUE(csv.contains(QLatin1String("\"win\tdow\"")));
 
     exportTo(path("h.htm"));
     const QString html = QString::fromUtf8(readAll(path("h.htm")));
     EXPECT_FALSE(html.contains(QLatin1String("<script>")));
     EXPECT_FALSE(html.contains(QLatin1String("HREF=javascript")));
-    EXPECT_TRUE(html.contains(longName));
+    EXPECT_TRUE(html.contains(QLatin1Char('>') + listed + QLatin1Char('<')));
     EXPECT_EQ(html.count(QLatin1String("<tr>")), 4);
 
     exportTo(path("h.txt"));
     const QString txt = fromUtf16le(readAll(path("h.txt")));
     EXPECT_TRUE(txt.contains(QStringLiteral("0,0,4,nul\u0000in\r\n")));
     EXPECT_TRUE(txt.contains(QStringLiteral("q\"uote\t\blinex\r\n")));
-    EXPECT_TRUE(txt.contains(longName));
+    EXPECT_TRUE(txt.contains(QLatin1Char(',') + listed + QLatin1Char('\r')));
 }

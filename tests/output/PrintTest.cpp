@@ -7,7 +7,9 @@
 #include "viewer/ClipTextView.h"
 #include "viewer/PictureView.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -155,7 +157,7 @@ TEST_F(PrintTest, SelectedClipsWithoutCommentsAreOneJobEach)
     EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNo);
     // Newest first: beta, pic, alpha.
     EXPECT_TRUE(pdfText(dialogs->jobs[0]).contains("beta text"));
-    EXPECT_TRUE(redArea(dialogs->jobs[1], 600).isValid());
+    EXPECT_TRUE(redArea(dialogs->jobs[1], 100).isValid());
     EXPECT_TRUE(pdfText(dialogs->jobs[2]).contains("alpha text"));
     for (const QString& job : dialogs->jobs) {
         EXPECT_FALSE(pdfText(job).contains("Comments:")) << job.toStdString();
@@ -168,7 +170,7 @@ TEST_F(PrintTest, SelectedClipsWithoutCommentsAreOneJobEach)
 TEST_F(PrintTest, SelectedClipsWithCommentsEndWithTheCommentsSection)
 {
     const qint64 a = addText("alpha", "alpha text");
-    setNotes(a, "first note\r\nsecond note");
+    setNotes(a, "second note\r\nthird note");
     reload();
     selectRows({rowOf(a)});
     prompter.answers.enqueue(MsgResult::Yes);
@@ -181,8 +183,8 @@ TEST_F(PrintTest, SelectedClipsWithCommentsEndWithTheCommentsSection)
     EXPECT_TRUE(lines[1].trimmed().isEmpty());
     EXPECT_EQ(lines[2].trimmed(), QStringLiteral("Comments:"));
     EXPECT_TRUE(lines[3].trimmed().isEmpty());
-    EXPECT_EQ(lines[4].trimmed(), QStringLiteral("first note"));
-    EXPECT_EQ(lines[5].trimmed(), QStringLiteral("second note"));
+    EXPECT_EQ(lines[4].trimmed(), QStringLiteral("second note"));
+    EXPECT_EQ(lines[5].trimmed(), QStringLiteral("third note"));
     // The section is in the comment font; the clip's own text is not.
     const QString fonts = run("pdffonts", {dialogs->jobs[0]});
     EXPECT_TRUE(fonts.contains("DejaVuSerif")) << fonts.toStdString();

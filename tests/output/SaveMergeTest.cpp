@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTextBlock>
 #include <QTextDocument>
 
 using namespace cb;

@@ -65,7 +65,10 @@ def run_aiosmtpd(args):
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(args.cert, args.key)
     port = free_port()
-    kwargs = dict(hostname="127.0.0.1", port=port, authenticator=authenticator, auth_require_tls=True)
+    # Behind implicit TLS aiosmtpd does not see its own encryption; the
+    # transport is TLS all the same.
+    kwargs = dict(hostname="127.0.0.1", port=port, authenticator=authenticator,
+                  auth_require_tls=args.mode != "smtps")
     if args.mode == "smtps":
         kwargs["ssl_context"] = ctx
         kwargs["server_hostname"] = "localhost"
