@@ -8,6 +8,7 @@
 #include "browse/ClipListView.h"
 #include "browse/LinkLaunch.h"
 #include "capture/ClipCreator.h"
+#include "output/DesktopLaunch.h"
 #include "output/FileCommands.h"
 #include "output/MailParts.h"
 #include "output/PrintCommands.h"
@@ -65,6 +66,9 @@ OutputWiring::OutputWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
     connect(printSelected, &QAction::triggered, m_print, &PrintCommands::printSelectedClips);
     QAction* email = place("mnuSMTP");
     connect(email, &QAction::triggered, this, &OutputWiring::sendClipByEmail);
+
+    // Every launch that leaves the program goes to the desktop's handler.
+    viewer->setExternalOpener(openWithDesktopHandler);
 
     if (QAction* vpSaveAs = viewer->action(QStringLiteral("vpSaveAs"))) {
         vpSaveAs->setEnabled(true);
