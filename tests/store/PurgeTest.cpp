@@ -1,0 +1,186 @@
+// The start-up purge on a real store with a fixed "today": every rule form,
+// clip dates that do not parse, and content rows left without their clip.
+#include "StoreTestSupport.h"
+
+#include "store/ClipDate.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/Purge.h"
+#include "store/PurgeOptions.h"
+#include "store/SchemaUpgrade.h"
+
+#include <QSet>
+#include <vector>
+
+using namespace cb;
+
+namespace {
+
+const QLocale kLocale("en_US");
+// Today is 16 Dec 2026; the purge measures ages from 00:00 today.
+const QDateTime kNow(QDate(2026, 12, 16), QTime(9, 30));
+const QDate kToday = kNow.date();
+
+QString at(int daysBack, int hour, int minute = 0)
+{
+    return clipDateText(QDateTime(kToday.addDays(-daysBack), QTime(hour, minute)), kLocale);
+}
+
+struct Clip {
+    QString date;
+    bool kept;
+};
+
+struct Case {
+    const char* label;
+    QVariant purgeOpts;         // invalid: NULL
+    std::vector<Clip> clips;    // in insertion (ROWID) order
+};
+
+const QString kOld = at(400, 12);
+
+std::vector<Case> cases()
+{
+    const QString kilobyte = QStringLiteral("D") + QString(1023, QLatin1Char('7'));
+    return {
+        {"D00000 keeps only today's clips", "D00000", {{at(0, 8), true}, {at(1, 23), false}, {at(0, 0), true}}},
+        {"D00001 at 0.58 and 1.04 days", "D00001", {{at(1, 10), true}, {at(2, 23), false}}},
+        {"L00002 keeps the two highest ROWIDs, not the latest dates", "L00002",
+         {{at(0, 9), false}, {at(0, 8), false}, {at(0, 7), false}, {at(3, 1), true}, {kOld, true}}},
+        {"L00000 deletes every clip", "L00000", {{at(0, 9), false}, {at(0, 8), false}}},
+        {"N00000", "N00000", {{kOld, true}}},
+        {"empty", "", {{kOld, true}}},
+        {"NULL", QVariant(), {{kOld, true}}},
+        {"other letter", "X00001", {{kOld, true}}},
+        {"letter only", "D", {{kOld, true}}},
+        {"D with letters", "Dabc", {{kOld, true}}},
+        {"D with sign", "D-0001", {{kOld, true}}},
+        {"L999999 keeps a short category", "L999999", {{kOld, true}, {kOld, true}}},
+        {"1 KB of digits", kilobyte, {{kOld, true}}},
+        {"unparsable or foreign dates are never purged by age", "D00001",
+         {{"garbage", true}, {"", true}, {"31.12.2020 10:00:00", true}, {"  " + kOld + "  ", false}}},
+    };
+}
+
+} // namespace
+
+class PurgeTest : public storetest::TempFolder {
+protected:
+    void SetUp() override
+    {
+        store.open(dbPath());
+        upgradeDatabase(store);
+    }
+    qint64 addCategory(const QVariant& purgeOpts)
+    {
+        store.exec("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'c', ?)", {purgeOpts});
+        return store.lastInsertRowId();
+    }
+    qint64 addClip(qint64 cat, const QString& date)
+    {
+        ClipRecord r;
+        r.catId = cat;
+        r.name = "clip";
+        r.size = 4;
+        r.date = date;
+        r.type = "Text";
+        return insertClip(store, r, QByteArray("data"));
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {})
+    {
+        return store.scalar(sql, params).toLongLong();
+    }
+    ClipStore store;
+};
+
+TEST_F(PurgeTest, EveryRuleFormOnOneStore)
+{
+    struct Expect {
+        std::string label;
+        qint64 clip;
+        bool kept;
+    };
+    std::vector<Expect> expected;
+    for (const Case& c : cases()) {
+        const qint64 cat = addCategory(c.purgeOpts);
+        for (const Clip& clip : c.clips)
+            expected.push_back({c.label, addClip(cat, clip.date), clip.kept});
+    }
+    // Clips of a category that has no row are never purged.
+    expected.push_back({"no category row", addClip(9999, kOld), true});
+
+    const PurgeReport report = purgeCategories(store, kNow, kLocale);
+
+    int deleted = 0;
+    for (const Expect& e : expected) {
+        EXPECT_EQ(count("SELECT count(*) FROM CLIPDATA WHERE ROWID = ?", {e.clip}), e.kept ? 1 : 0)
+            << e.label << " clip " << e.clip;
+        // Content goes with its clip and stays with it.
+        EXPECT_EQ(count("SELECT count(*) FROM BLOBS WHERE ClipID = ?", {e.clip}), e.kept ? 1 : 0)
+            << e.label << " content of clip " << e.clip;
+        deleted += e.kept ? 0 : 1;
+    }
+    EXPECT_EQ(report.byAge + report.byCount, deleted);
+    EXPECT_EQ(report.byCount, 5); // three of L00002, two of L00000
+}
+
+TEST_F(PurgeTest, ContentRowsWithoutAClipRowGo)
+{
+    const qint64 cat = addCategory("N00000");
+    const qint64 kept = addClip(cat, kOld);
+    // Left behind by a delete of older files that was cut short.
+    writeClipBlob(store, "orphan", kept + 100);
+    writeClipBlob(store, "orphan", kept + 101);
+    store.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (NULL, x'00')");
+
+    const PurgeReport report = purgeCategories(store, kNow, kLocale);
+    EXPECT_EQ(report.orphanContents, 2);
+    EXPECT_EQ(readClipBlob(store, kept), QByteArray("data"));
+    EXPECT_EQ(count("SELECT count(*) FROM BLOBS WHERE ClipID > ?", {kept}), 0);
+
+    // A second purge has nothing left to do.
+    const PurgeReport again = purgeCategories(store, kNow, kLocale);
+    EXPECT_EQ(again.byAge + again.byCount + again.orphanContents, 0);
+}
+
+TEST_F(PurgeTest, AFailingDeleteLeavesEveryClipInPlace)
+{
+    const qint64 aged = addCategory("D00000");
+    const qint64 latest = addCategory("L00000");
+    addClip(aged, at(5, 1));
+    addClip(latest, at(0, 1));
+    // A trigger that refuses deletes of the second category's rows.
+    store.exec("CREATE TRIGGER refuse BEFORE DELETE ON CLIPDATA WHEN old.CatID = " + QString::number(latest) +
+               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(purgeCategories(store, kNow, kLocale), SqlError);
+    EXPECT_EQ(count("SELECT count(*) FROM CLIPDATA"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM BLOBS"), 2);
+}
+
+TEST(PurgeOptionsText, ReadAndWrite)
+{
+    struct R {
+        const char* text;
+        char mode;
+        qint64 count;
+        bool valid;
+    } reads[] = {
+        {"N00000", 'N', 0, true}, {"D00030", 'D', 30, true}, {"L00100", 'L', 100, true},
+        {"", 'N', 0, true},       {"D", 'D', 0, false},      {"Dabc", 'D', 0, false},
+        {"L999999", 'L', 999999, true}, {"D 0001", 'D', 0, false}, {"D+0001", 'D', 0, false},
+    };
+    for (const R& r : reads) {
+        const PurgeOptions p = parsePurgeOptions(r.text);
+        EXPECT_EQ(p.mode, QLatin1Char(r.mode)) << r.text;
+        EXPECT_EQ(p.countValid, r.valid) << r.text;
+        if (r.valid)
+            EXPECT_EQ(p.count, r.count) << r.text;
+    }
+    EXPECT_FALSE(parsePurgeOptions("D" + QString(1023, '7')).countValid);
+
+    EXPECT_EQ(formatPurgeOptions('D', QString("7")), "D00007");
+    EXPECT_EQ(formatPurgeOptions('L', QString("123456")), "L12345");
+    EXPECT_EQ(formatPurgeOptions('D', QString("")), "D00000");
+    EXPECT_EQ(formatPurgeOptions('L', qint64(100)), "L00100");
+    EXPECT_EQ(formatPurgeOptions('D', qint64(12345)), "D12345");
+}
