@@ -4,6 +4,7 @@
 #include "app/CommandSet.h"
 #include "app/OutputWiring.h"
 #include "app/SearchWiring.h"
+#include "app/HousekeepingWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -78,6 +79,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     wireCapture();
     m_search = std::make_unique<SearchWiring>(m_ctx, m_main);
     new OutputWiring(ctx, main, this);
+    new HousekeepingWiring(m_ctx, m_main, this);
 }
 
 Composition::~Composition() = default;
