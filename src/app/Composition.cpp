@@ -4,7 +4,9 @@
 #include "app/CommandSet.h"
 #include "app/OutputWiring.h"
 #include "app/SearchWiring.h"
+#include "app/CategoryDialogsWiring.h"
 #include "app/HousekeepingWiring.h"
+#include "app/OptionsWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -80,6 +82,8 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     m_search = std::make_unique<SearchWiring>(m_ctx, m_main);
     new OutputWiring(ctx, main, this);
     new HousekeepingWiring(m_ctx, m_main, this);
+    new OptionsWiring(m_ctx, m_main, this);
+    wireCategoryDialogs(m_ctx, m_main, this);
 }
 
 Composition::~Composition() = default;

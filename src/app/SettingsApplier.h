@@ -25,6 +25,10 @@ public:
     std::function<void(int)> onImageScale;
     std::function<void(bool)> onLiveSpelling;
     std::function<void()> onRegisterGlobalHotkeys;
+    // Withdraws the picker, next, previous and open-window hotkeys while the
+    // Options dialog is open (clip hotkeys stay); the reload after the dialog
+    // registers them again through the two hooks above.
+    std::function<void()> onWithdrawProgramHotkeys;
 
     void applyFonts(const Preferences& prefs) override;
     void applyLinkColor(const QColor& c) override;
