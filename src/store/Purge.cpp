@@ -3,6 +3,7 @@
 #include "store/ClipDate.h"
 #include "store/ClipStore.h"
 #include "store/PurgeOptions.h"
+#include "store/SearchText.h"
 
 #include <QList>
 
@@ -60,6 +61,24 @@ QList<qint64> clipsOlderThan(const ClipStore& store, qint64 categoryId, qint64 d
     return out;
 }
 
+// The derived search rows of the clips the select names. A search table that
+// cannot take the delete is dropped to be built again; it never stops the purge.
+void deleteSearchRows(ClipStore& store, bool hasSearchTable, const QString& clipIds, const QVariantList& params)
+{
+    if (!hasSearchTable)
+        return;
+    try {
+        ClipStore::Transaction sp(store);
+        store.exec(QStringLiteral("DELETE FROM CLIPTEXT WHERE rowid IN (") + clipIds + QLatin1Char(')'), params);
+        sp.commit();
+    } catch (const SqlError&) {
+        try {
+            dropSearchTable(store);
+        } catch (const SqlError&) {
+        }
+    }
+}
+
 } // namespace
 
 PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocale& locale)
@@ -80,9 +99,11 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
                 aged += clipsOlderThan(store, c.id, c.options.count, midnight, parser);
     }
 
+    const bool hasSearchTable = searchTableExists(store);
     ClipStore::Transaction tx(store);
     if (!aged.isEmpty()) {
         const QString ids = idList(aged);
+        deleteSearchRows(store, hasSearchTable, QStringLiteral("SELECT value FROM json_each(?)"), {ids});
         store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT value FROM json_each(?))"), {ids});
         store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID IN (SELECT value FROM json_each(?))"), {ids});
         report.byAge = store.changes();
@@ -96,6 +117,7 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
         if (!c.options.byCount())
             continue;
         const QVariantList params{c.id, c.options.count};
+        deleteSearchRows(store, hasSearchTable, beyondLatest, params);
         store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (") + beyondLatest + QLatin1Char(')'), params);
         store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID IN (") + beyondLatest + QLatin1Char(')'), params);
         report.byCount += store.changes();

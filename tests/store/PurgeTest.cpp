@@ -109,8 +109,17 @@ TEST_F(PurgeTest, EveryRuleFormOnOneStore)
     // Clips of a category that has no row are never purged.
     expected.push_back({"no category row", addClip(9999, kOld), true});
 
+    std::vector<qint64> searchRows;
+    for (const Expect& e : expected)
+        searchRows.push_back(count("SELECT count(*) FROM CLIPTEXT WHERE rowid = ?", {e.clip}));
+    ASSERT_EQ(searchRows.front(), 1); // the derived search text exists to be purged
+
     const PurgeReport report = purgeCategories(store, kNow, kLocale);
 
+    size_t i = 0;
+    for (const Expect& e : expected)
+        EXPECT_EQ(count("SELECT count(*) FROM CLIPTEXT WHERE rowid = ?", {e.clip}), e.kept ? searchRows[i++] : (i++, 0))
+            << e.label << " search text of clip " << e.clip;
     int deleted = 0;
     for (const Expect& e : expected) {
         EXPECT_EQ(count("SELECT count(*) FROM CLIPDATA WHERE ROWID = ?", {e.clip}), e.kept ? 1 : 0)
