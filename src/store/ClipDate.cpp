@@ -46,6 +46,37 @@ QString storedFormat(const QLocale& locale)
     return QStringLiteral("MM/dd/yyyy ") + timeFormatWithoutZone(locale);
 }
 
+// The locale's own digits, when they are not 0-9: the first of the ten.
+char16_t nativeZero(const QLocale& locale)
+{
+    const QString zero = locale.zeroDigit();
+    if (zero.size() != 1 || zero.at(0) == QLatin1Char('0'))
+        return 0;
+    return zero.at(0).unicode();
+}
+
+// Stored dates are a file format: their digits are always 0-9, whatever
+// digits the locale writes.
+QString toAsciiDigits(QString text, char16_t zero)
+{
+    if (zero == 0)
+        return text;
+    for (QChar& c : text)
+        if (c.unicode() >= zero && c.unicode() <= zero + 9)
+            c = QChar(u'0' + (c.unicode() - zero));
+    return text;
+}
+
+QString toNativeDigits(QString text, char16_t zero)
+{
+    if (zero == 0)
+        return text;
+    for (QChar& c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = QChar(char16_t(zero + (c.unicode() - u'0')));
+    return text;
+}
+
 } // namespace
 
 QString clipDateFormat(const QLocale& locale)
@@ -57,7 +88,7 @@ QString clipDateText(const QDateTime& when, const QLocale& locale)
 {
     if (!when.isValid())
         return QString();
-    return locale.toString(when.toLocalTime(), storedFormat(locale));
+    return toAsciiDigits(locale.toString(when.toLocalTime(), storedFormat(locale)), nativeZero(locale));
 }
 
 namespace {
@@ -106,9 +137,9 @@ qint64 clipDateSortKey(const QString& text, const QLocale& locale)
 
 ClipDateParser::ClipDateParser(const QLocale& locale) : m_locale(locale), m_format(storedFormat(locale))
 {
-    // Native digits other than 0-9 are left to QLocale.
-    if (locale.zeroDigit() != QLatin1String("0"))
-        return;
+    // Texts are matched with 0-9; the locale's own digits (older files) are
+    // turned into those first.
+    m_zero = nativeZero(locale);
     QString regex = QStringLiteral("^");
     bool hasAmPm = false;
     const QString& f = m_format;
@@ -185,16 +216,23 @@ ClipDateParser::ClipDateParser(const QLocale& locale) : m_locale(locale), m_form
     m_fast = m_pattern.isValid();
 }
 
-bool ClipDateParser::parseParts(const QString& text, QDate& date, QTime& time) const
+bool ClipDateParser::localeParse(const QString& text, QDate& date, QTime& time) const
 {
-    if (text.isEmpty())
+    QDateTime when = m_locale.toDateTime(text, m_format);
+    if (!when.isValid() && m_zero != 0)
+        when = m_locale.toDateTime(toNativeDigits(text, m_zero), m_format);
+    date = when.date();
+    time = when.time();
+    return when.isValid();
+}
+
+bool ClipDateParser::parseParts(const QString& given, QDate& date, QTime& time) const
+{
+    if (given.isEmpty())
         return false;
-    if (!m_fast) {
-        const QDateTime when = m_locale.toDateTime(text, m_format);
-        date = when.date();
-        time = when.time();
-        return when.isValid();
-    }
+    if (!m_fast)
+        return localeParse(given, date, time);
+    const QString text = toAsciiDigits(given, m_zero);
     const QRegularExpressionMatch match = m_pattern.match(text);
     if (!match.hasMatch())
         return false;
@@ -218,10 +256,7 @@ bool ClipDateParser::parseParts(const QString& text, QDate& date, QTime& time) c
     if (amPm >= 0 && twelveHour) {
         if (hour < 1 || hour > 12) {
             // Leave odd cases to QLocale, whatever it makes of them.
-            const QDateTime when = m_locale.toDateTime(text, m_format);
-            date = when.date();
-            time = when.time();
-            return when.isValid();
+            return localeParse(text, date, time);
         }
         hour = hour % 12 + (amPm == 1 ? 12 : 0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The stored date text of a clip: "MM/dd/yyyy" + " " + the locale's long time
-// format without a time-zone name. Parsed back with the same settings.
+// format without a time-zone name, always in the digits 0-9. Parsed back with
+// the same settings, in 0-9 or in the locale's own digits.
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -33,6 +34,7 @@ public:
 
 private:
     bool parseParts(const QString& text, QDate& date, QTime& time) const;
+    bool localeParse(const QString& text, QDate& date, QTime& time) const;
     mutable QHash<qint64, int> m_dayOffset; // Julian day -> UTC offset; INT_MIN on a switch day
 
     enum class Field { Month, Day, Year, Hour12, Hour24, Minute, Second, Millis, AmPm };
@@ -40,6 +42,7 @@ private:
     QString m_format;
     QRegularExpression m_pattern;
     QList<Field> m_fields;
+    char16_t m_zero = 0; // the locale's own zero digit when it is not '0'
     bool m_fast = false;
 };
 

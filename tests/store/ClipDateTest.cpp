@@ -54,6 +54,64 @@ TEST(ClipDate, DisplayUsesTheShortFormats)
     EXPECT_EQ(clipDateDisplay(clipDateText(kMoment, us), us), "3/7/26 3:04 PM");
 }
 
+// The stored date is a file format: 0-9 whatever digits the locale writes,
+// so older files, the purge and the sort read it everywhere; the list shows
+// it in the locale's own digits.
+TEST(ClipDate, StoredDigitsAreAsciiInEveryLocaleAndBothFormsParse)
+{
+    for (const char* name : {"ar_EG", "fa_IR", "ar_SA", "bn_BD", "mr_IN", "my_MM"}) {
+        const QLocale locale(name);
+        SCOPED_TRACE(name);
+        const QString text = clipDateText(kMoment, locale);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.startsWith("03/07/2026 ")) << text.toStdString();
+        for (const QChar c : text)
+            EXPECT_FALSE(c.isDigit() && c.unicode() > 127) << text.toStdString();
+        EXPECT_EQ(parseClipDate(text, locale), kMoment) << text.toStdString();
+        EXPECT_EQ(clipDateSortKey(text, locale), kMoment.toSecsSinceEpoch());
+
+        // A date an earlier version wrote in the locale's own digits.
+        const QString native = locale.toString(kMoment, clipDateFormat(locale));
+        EXPECT_EQ(parseClipDate(native, locale), kMoment) << native.toStdString();
+        EXPECT_EQ(clipDateSortKey(native, locale), kMoment.toSecsSinceEpoch());
+
+        // Displayed in the locale's own form.
+        EXPECT_EQ(clipDateDisplay(text, locale),
+                  locale.toString(kMoment.date(), QLocale::ShortFormat) + " "
+                      + locale.toString(kMoment.time(), QLocale::ShortFormat));
+    }
+    // A date written under ar_EG is read by an English reader as far as its
+    // time words allow: the date part is plain.
+    EXPECT_EQ(clipDateText(kMoment, QLocale("ar_EG")).left(10), "03/07/2026");
+}
+
+TEST(ClipDate, PreparedParserReadsFixedCases)
+{
+    const QLocale us("en_US"), de("de_DE");
+    struct Case {
+        const QLocale& locale;
+        const char* text;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {us, "12/16/2026 10:00:00 AM", QDateTime(QDate(2026, 12, 16), QTime(10, 0))},
+        {us, "12/16/2026 12:00:00 AM", QDateTime(QDate(2026, 12, 16), QTime(0, 0))},
+        {us, "12/16/2026 12:30:01 PM", QDateTime(QDate(2026, 12, 16), QTime(12, 30, 1))},
+        {us, "1/2/2026 10:00:00 am", QDateTime()},      // the month and day have two digits
+        {us, "02/30/2026 10:00:00 AM", QDateTime()},    // no such day
+        {us, "12/16/2026 10:00:00", QDateTime()},       // no AM/PM
+        {de, "12/16/2026 23:59:59", QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59))},
+        {de, "12/16/2026 24:00:00", QDateTime()},
+        {de, "12/16/2026 10:00:00 PM", QDateTime()},
+        {de, "", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        const ClipDateParser parser(c.locale);
+        EXPECT_EQ(parser.parse(QString::fromLatin1(c.text)), c.expected) << c.text;
+        EXPECT_EQ(parseClipDate(QString::fromLatin1(c.text), c.locale), c.expected) << c.text;
+    }
+}
+
 TEST(ClipDate, PreparedParserAgreesWithTheLocalesOwnParser)
 {
     const QStringList names = {"en_US", "de_DE", "en_GB", "fr_FR", "ja_JP", "ko_KR", "zh_CN", "ar_EG", "hi_IN"};

@@ -7,6 +7,9 @@
 #include "store/SchemaUpgrade.h"
 
 #include <QDir>
+#include <QStringList>
+
+#include <memory>
 
 using namespace cb;
 using storetest::fileBytes;
@@ -136,6 +139,42 @@ TEST_F(ClipStoreTest, FailuresCarryTheEngineMessageAndBadQueriesAreSilent)
     store.close();
     EXPECT_FALSE(store.query("SELECT 1").isValid());
     EXPECT_THROW(store.exec("SELECT 1"), SqlError);
+}
+
+// A query still alive when the store closes gives no more rows and leaves
+// the statements of a later connection alone when it goes.
+TEST_F(ClipStoreTest, QueriesOutlivingTheStoreAreHarmless)
+{
+    ClipStore store;
+    store.open(dbPath());
+    store.execScript("CREATE TABLE T (V TEXT); INSERT INTO T VALUES ('a'), ('b'), ('c');");
+    auto stale = std::make_unique<Query>(store.query("SELECT V FROM T ORDER BY V"));
+    ASSERT_TRUE(stale->next());
+    EXPECT_EQ(stale->text(0), "a");
+    Query moved = store.query("SELECT V FROM T ORDER BY V DESC");
+    ASSERT_TRUE(moved.next());
+    store.close();
+
+    EXPECT_FALSE(stale->isValid());
+    EXPECT_FALSE(stale->next());
+    EXPECT_EQ(stale->text(0), QString());
+    EXPECT_EQ(stale->columnCount(), 0);
+    Query movedAgain = std::move(moved);
+    EXPECT_FALSE(movedAgain.isValid());
+
+    // The same memory may serve the next connection's statements: the stale
+    // cursor must not finalize them when it goes.
+    store.open(dbPath());
+    Query fresh = store.query("SELECT V FROM T ORDER BY V");
+    stale.reset();
+    movedAgain = Query();
+    ASSERT_TRUE(fresh.isValid());
+    QStringList values;
+    while (fresh.next())
+        values << fresh.text(0);
+    EXPECT_EQ(values, QStringList({"a", "b", "c"}));
+    fresh.finish();
+    store.close();
 }
 
 TEST_F(ClipStoreTest, ScriptRunsEveryStatementInOrder)

@@ -1,6 +1,7 @@
 // Content in its stored forms: text as RTF or plain text, file lists,
 // BMP pictures with and without alpha, EMF drawings, and bytes that decode
 // to nothing sensible.
+#include "EmfTestImages.h"
 #include "StoreTestSupport.h"
 
 #include "store/ClipRows.h"
@@ -19,57 +20,8 @@ using namespace cb;
 
 namespace {
 
-void put32(QByteArray& b, quint32 v)
-{
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-
-// A minimal enhanced metafile: header, a solid red brush, a rectangle, EOF.
-QByteArray rectangleEmf()
-{
-    QByteArray records;
-    put32(records, 39); // EMR_CREATEBRUSHINDIRECT
-    put32(records, 24);
-    put32(records, 1);          // handle index
-    put32(records, 0);          // BS_SOLID
-    put32(records, 0x000000FF); // COLORREF red
-    put32(records, 0);
-    put32(records, 37); // EMR_SELECTOBJECT
-    put32(records, 12);
-    put32(records, 1);
-    put32(records, 43); // EMR_RECTANGLE
-    put32(records, 24);
-    for (quint32 v : {10u, 10u, 90u, 40u})
-        put32(records, v);
-    put32(records, 14); // EMR_EOF
-    put32(records, 20);
-    put32(records, 0);
-    put32(records, 16);
-    put32(records, 20);
-
-    QByteArray emf;
-    put32(emf, 1); // EMR_HEADER
-    put32(emf, 88);
-    for (quint32 v : {0u, 0u, 99u, 49u}) // bounds in pixels
-        put32(emf, v);
-    for (quint32 v : {0u, 0u, 2645u, 1322u}) // frame in 0.01 mm
-        put32(emf, v);
-    put32(emf, 0x464D4520);
-    put32(emf, 0x10000);
-    put32(emf, quint32(88 + records.size()));
-    put32(emf, 5);     // records
-    put32(emf, 2);     // handles, reserved
-    put32(emf, 0);     // description
-    put32(emf, 0);
-    put32(emf, 0);     // palette entries
-    put32(emf, 1920);  // device pixels
-    put32(emf, 1080);
-    put32(emf, 508);   // device millimetres
-    put32(emf, 286);
-    return emf + records;
-}
+using emftest::put32;
+using emftest::rectangleEmf;
 
 QImage pattern(QImage::Format format)
 {
@@ -229,6 +181,7 @@ TEST_F(Content, DamagedEmfVariantsNeverCrash)
 {
     const QByteArray emf = rectangleEmf();
     QRandomGenerator rng(20261216);
+    int drawn = 0, refused = 0;
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = emf;
         const int flips = 1 + int(rng.bounded(8));
@@ -236,9 +189,25 @@ TEST_F(Content, DamagedEmfVariantsNeverCrash)
             bytes[int(rng.bounded(quint32(bytes.size())))] = char(rng.bounded(256));
         if (round % 3 == 0)
             bytes.truncate(int(rng.bounded(quint32(bytes.size()))));
-        renderMetafile(bytes); // must return, drawn or not
+        QSize natural;
+        const QImage image = renderMetafile(bytes, &natural); // must return, drawn or not
+        if (image.isNull()) {
+            ++refused;
+            continue;
+        }
+        ++drawn;
+        // Only a whole record chain is ever drawn, and never beyond the cap.
+        EXPECT_TRUE(isWellFormedEmf(bytes)) << "round " << round;
+        EXPECT_LE(image.width(), 4096);
+        EXPECT_LE(image.height(), 4096);
+        EXPECT_GT(image.width(), 0);
     }
-    SUCCEED();
+    // Both outcomes occur, so the loop really exercised the reader.
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(refused, 0);
+    // Truncated files are always refused.
+    for (int cut : {0, 8, 88, int(emf.size()) - 20, int(emf.size()) - 1})
+        EXPECT_TRUE(renderMetafile(emf.left(cut)).isNull()) << cut;
 }
 
 struct BadPicture {

@@ -194,6 +194,7 @@ struct FailureCase {
     const char* label;
     const char* extraOldSql;   // run on the old file before opening it
     const char* sameConnection; // run on the store's own connection before upgrading
+    int phasesReached;          // progress phases announced before the failure
 };
 
 class MigrationFailure : public storetest::TempFolder, public ::testing::WithParamInterface<FailureCase> {};
@@ -218,8 +219,8 @@ TEST_P(MigrationFailure, LeavesTheOldFileByteForByteAsItWas)
         } catch (const SqlError& e) {
             EXPECT_TRUE(e.text().startsWith("SQLite Error ")) << e.text().toStdString();
         }
-        // The categories had already been rebuilt when it failed.
         EXPECT_EQ(phases.value(0), "Modifying Categories Table");
+        EXPECT_EQ(phases.size(), GetParam().phasesReached) << phases.join(", ").toStdString();
         EXPECT_TRUE(needsMigration(store));
         EXPECT_EQ(count(store, "SELECT count(*) FROM CLIPDATA"), 4);
     }
@@ -233,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // An old CLIPDATA with a column too many: the copy into the backup fails.
         FailureCase{"ExtraColumn",
-                    "ALTER TABLE CLIPDATA ADD COLUMN Extra TEXT;", ""},
+                    "ALTER TABLE CLIPDATA ADD COLUMN Extra TEXT;", "", 2},
         // The backup table's name is already taken on this connection.
-        FailureCase{"BackupNameTaken", "", "CREATE TEMPORARY TABLE CLIPDATA_BAK (x);"}),
+        FailureCase{"BackupNameTaken", "", "CREATE TEMPORARY TABLE CLIPDATA_BAK (x);", 2},
+        // The same in the categories phase: nothing has been rebuilt yet.
+        FailureCase{"CategoriesBackupNameTaken", "", "CREATE TEMPORARY TABLE CATEGORIES_BAK (x);", 1}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -84,6 +84,11 @@ TEST_F(SettingsTable, WithoutATableReadsEmptyAndWritesNothing)
     store.exec("DROP TABLE SETTINGS");
     EXPECT_EQ(readSetting(store, "DefCat40"), "");
     EXPECT_NO_THROW(writeSetting(store, "DefCat40", "2"));
+    // Nothing was written anywhere: no table came back, no row holds the value.
+    EXPECT_EQ(store.scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'settings'").toLongLong(), 0);
+    store.exec("CREATE TABLE SETTINGS (NAME TEXT, VALUE TEXT)");
+    EXPECT_EQ(readSetting(store, "DefCat40"), "");
+    EXPECT_EQ(store.scalar("SELECT count(*) FROM SETTINGS").toLongLong(), 0);
     store.close();
     EXPECT_EQ(readSetting(store, "DefCat40"), "");
 }
