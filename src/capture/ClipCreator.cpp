@@ -8,6 +8,8 @@
 #include "store/SessionState.h"
 
 #include <QDateTime>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QStringList>
 
 namespace cb {
@@ -77,22 +79,41 @@ qint64 ClipCreator::appendToNewest(const StoreRequest& request)
     if (id <= 0)
         return 0;
 
-    const QString added = m_editCache.plainText();
-    TextBuffer old;
-    old.loadContent(readClipBlob(m_store, id));
-    const QFont font = m_editCache.document().defaultFont();
-    m_editCache.setRich(true);
-    m_editCache.setPlainText(old.plainText() + QLatin1Char('\n') + added, font);
-    const QByteArray content = m_editCache.saveContent();
+    // Only text can take more text: writing it into a picture or a file list
+    // would destroy that clip.
+    const std::optional<ClipRecord> target = readClip(m_store, id);
+    if (!target)
+        return 0;
+    const ClipType targetType = target->clipType();
+    if (targetType != ClipType::Text && targetType != ClipType::Rtf)
+        return 0;
+
+    // A content that cannot be read whole is never rewritten from what little
+    // was read.
+    TextBuffer joined;
+    joined.setRich(true);
+    if (!joined.loadContent(readClipBlob(m_store, id)))
+        return 0;
+
+    // The old clip keeps its formatting; the new text follows as paragraphs
+    // of their own, in their own format.
+    QTextCursor end(&joined.document());
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    end.insertFragment(QTextDocumentFragment(&m_editCache.document()));
+    const QByteArray content = joined.saveContent();
     {
         ClipStore::Transaction tx(m_store);
-        const QString plain = m_editCache.plainText();
+        const QString plain = joined.plainText(); // the search text of the whole clip
         replaceClipContent(m_store, id, content, content.size(), {}, &plain);
         if (!request.notes.isEmpty())
             m_store.exec(QStringLiteral("UPDATE CLIPDATA SET Notes=? WHERE ROWID=?"),
                          {request.notes, id});
         tx.commit();
     }
+    // EditCache holds what was stored, as on the insert path.
+    m_editCache.setRich(true);
+    m_editCache.loadContent(content);
     writeNotes(id, request, true);
     emit clipAppended(id);
     return id;

@@ -48,7 +48,10 @@ void SourceWindowTracker::tick()
         emit statusText(QStringLiteral("AutoPaste : ") + title.left(255));
     }
 
-    if (!m_prefs.altIE.isEmpty() && title.contains(m_prefs.altIE) && !m_scanning)
+    // Reading the other browser's address needs the texts of its child
+    // controls; a desktop that has none is not asked twice a second.
+    if (!m_prefs.altIE.isEmpty() && title.contains(m_prefs.altIE) && !m_scanning
+        && m_desktop.readsChildWindowTexts())
         m_lastBrowserUrl = urlFromWindowTexts(title);
     // The other browsers' address sources (DDE) have no counterpart here.
 }

@@ -4,6 +4,8 @@
 #include "store/SearchText.h"
 
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace cb;
 using namespace cbtest;
@@ -113,4 +115,77 @@ TEST_F(CaptureFixture, SearchTextFollowsCaptureAndAppend)
     copyText("and more");
     EXPECT_EQ(derived(id), "CAPTURED WORDS\nAND MORE");
     EXPECT_EQ(findClipsByText(store, "MORE"), QList<qint64>{id});
+}
+
+// Append mode joins text only onto text: a newest clip of any other type, or
+// one whose content cannot be read whole, stays exactly as it was and the
+// copy becomes a clip of its own.
+TEST_F(CaptureFixture, AppendModeLeavesEveryOtherNewestClipUntouched)
+{
+    const QByteArray bmp = QByteArray("BM") + QByteArray(60, '\1');
+    const QByteArray emf = QByteArray(40, '\2');
+    const QByteArray files = QByteArray("/home/u/a.txt\r\n");
+    const QByteArray overCeiling(kMaxTextContentBytes + 1, 'x');
+    struct Case {
+        const char* type;
+        QByteArray content;
+    };
+    const Case cases[] = {{"Bitmap", bmp}, {"Metafile", emf}, {"Drop Files", files},
+                          {"Text", overCeiling}, {"Text", QByteArray()}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.content.size()) + " bytes");
+        store.exec(QStringLiteral("DELETE FROM CLIPDATA"));
+        store.exec(QStringLiteral("DELETE FROM BLOBS"));
+        ClipRecord rec;
+        rec.catId = kDefaultCat;
+        rec.name = QStringLiteral("target");
+        rec.type = QString::fromLatin1(c.type);
+        rec.size = c.content.size();
+        const qint64 target = insertClip(store, rec, c.content);
+        creator->setAppendMode(true);
+        QSignalSpy stored(creator.get(), &ClipCreator::clipStored);
+        QSignalSpy appended(creator.get(), &ClipCreator::clipAppended);
+        copyText(QStringLiteral("new text %1").arg(++n));
+
+        EXPECT_EQ(clipCount(), 2);
+        EXPECT_EQ(stored.count(), 1);
+        EXPECT_EQ(appended.count(), 0);
+        EXPECT_TRUE(readClipBlob(store, target) == c.content);
+        const ClipRecord after = *readClip(store, target);
+        EXPECT_EQ(after.type, QString::fromLatin1(c.type));
+        EXPECT_EQ(after.size, c.content.size());
+        creator->setAppendMode(false);
+    }
+}
+
+TEST_F(CaptureFixture, AppendModeKeepsTheRichTextOfTheNewestClip)
+{
+    TextBuffer rich;
+    ASSERT_TRUE(rich.setRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain \\b bold\\b0\\par second\\par}"));
+    ClipRecord rec;
+    rec.catId = kDefaultCat;
+    rec.name = QStringLiteral("rich");
+    rec.type = QStringLiteral("RTF");
+    const QByteArray content = rich.toRtf();
+    rec.size = content.size();
+    const qint64 target = insertClip(store, rec, content);
+
+    creator->setAppendMode(true);
+    copyText(QStringLiteral("added one\nadded two"));
+    ASSERT_EQ(clipCount(), 1);
+
+    TextBuffer back;
+    ASSERT_TRUE(back.loadContent(readClipBlob(store, target)));
+    EXPECT_EQ(back.plainText(), "plain bold\nsecond\nadded one\nadded two");
+    // The bold word is still bold; the added paragraphs are not.
+    QTextCursor at(&back.document());
+    at.setPosition(back.plainText().indexOf("bold") + 2);
+    EXPECT_TRUE(at.charFormat().font().bold());
+    at.setPosition(back.plainText().indexOf("added one") + 2);
+    EXPECT_FALSE(at.charFormat().font().bold());
+    EXPECT_EQ(back.document().blockCount(), 4);
+    const ClipRecord after = *readClip(store, target);
+    EXPECT_EQ(after.type, "RTF");
+    EXPECT_EQ(after.size, readClipBlob(store, target).size());
 }

@@ -56,6 +56,25 @@ TEST_F(CaptureFixture, AlternativeBrowserAddressReachesTheClip)
     EXPECT_EQ(clips().first().url, "");
 }
 
+TEST_F(CaptureFixture, AlternativeBrowserIsNotScannedWhereWindowsHaveNoChildTexts)
+{
+    prefs.altIE = QStringLiteral("OldBrowser");
+    const WindowId browser = desktop.addWindow("Page - OldBrowser", "oldbrowser");
+    desktop.setChildTexts(browser, {"Address https://old.example/page"});
+    desktop.focusWindow(browser);
+    desktop.setReadsChildWindowTexts(false);
+    const int before = desktop.windowListQueries();
+    for (int i = 0; i < 5; ++i)
+        tracker->tick();
+    EXPECT_EQ(desktop.windowListQueries(), before);
+    EXPECT_EQ(tracker->lastBrowserUrl(), "");
+
+    desktop.setReadsChildWindowTexts(true);
+    tracker->tick();
+    EXPECT_GT(desktop.windowListQueries(), before);
+    EXPECT_EQ(tracker->lastBrowserUrl(), "https://old.example/page");
+}
+
 TEST_F(CaptureFixture, TimerStopsDuringACycleAndRestartsAfter)
 {
     tracker->start();

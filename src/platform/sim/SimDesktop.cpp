@@ -123,6 +123,7 @@ bool SimDesktop::activateWindow(WindowId window)
 
 QList<WindowInfo> SimDesktop::topLevelWindows()
 {
+    ++m_windowListQueries;
     QList<WindowInfo> out;
     if (!m_available)
         return out;
@@ -199,6 +200,8 @@ QStringList SimDesktop::clipboardFormats()
 std::optional<QByteArray> SimDesktop::clipboardData(const QString& mimeType)
 {
     if (!m_available || (!m_weOwn && m_ownerHangs))
+        return std::nullopt;
+    if (!m_weOwn && !m_unreadableTarget.isEmpty() && mimeType == m_unreadableTarget)
         return std::nullopt;
     return externalRead(mimeType);
 }

@@ -54,6 +54,8 @@ public:
     void externalOwnerExits();
     // The owner no longer answers requests for data (it hangs or is gone).
     void setClipboardOwnerUnresponsive(bool unresponsive) { m_ownerHangs = unresponsive; }
+    // The owner lists this target but never delivers it (empty: none such).
+    void setUnreadableTarget(const QString& target) { m_unreadableTarget = target; }
     // What another program reading the clipboard gets.
     ClipboardFormats clipboardContents() const { return m_clipboard; }
     std::optional<QByteArray> externalRead(const QString& mimeType) const;
@@ -95,6 +97,10 @@ public:
     std::optional<WindowInfo> windowInfo(WindowId window) override;
     QString windowProcessFileName(WindowId window) override;
     QStringList childWindowTexts(WindowId window) override;
+    bool readsChildWindowTexts() const override { return m_readsChildTexts; }
+    // Plays a desktop whose windows have no child texts (as X11).
+    void setReadsChildWindowTexts(bool on) { m_readsChildTexts = on; }
+    int windowListQueries() const { return m_windowListQueries; }
     QPoint caretPosition() override;
     QPoint pointerPosition() override { return m_pointer; }
     QRect workArea() override { return m_workArea; }
@@ -114,6 +120,8 @@ private:
     QString clipboardText() const;
 
     bool m_available = true;
+    bool m_readsChildTexts = true;
+    int m_windowListQueries = 0;
     WindowId m_nextId = 0x400001;
     QHash<WindowId, Window> m_windows;
     QList<WindowId> m_zOrder; // front to back
@@ -123,6 +131,7 @@ private:
     quint64 m_sequence = 0;
     bool m_weOwn = false;
     bool m_ownerHangs = false;
+    QString m_unreadableTarget;
 
     QMap<int, KeyCombo> m_hotkeys;
     QList<KeyCombo> m_grabbedElsewhere;

@@ -147,13 +147,19 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
     }
     // Room for the whole transfer at once, rather than growing it chunk by chunk.
     r = Reply{};
-    if (!first->items.isEmpty())
-        r.bytes.reserve(qsizetype(first->items.first()));
+    const qint64 announced = first->items.isEmpty() ? 0 : qint64(first->items.first());
+    if (announced > 0)
+        r.bytes.reserve(qsizetype(announced));
+    // An owner that drips its pieces could otherwise hold the window for
+    // the per-piece wait times the number of pieces: one read has an overall
+    // deadline, longer for a larger announced transfer.
+    const QDeadlineTimer overall(transferDeadlineMs(announced));
 
     // Incremental transfer: each chunk arrives as a new value of the
     // property, which we delete to ask for the next; an empty chunk ends it.
     for (;;) {
-        if (!waitForEvent(PropertyNotify, prop, timeoutMs, &ev)) {
+        const int wait = int(qMin<qint64>(timeoutMs, qMax<qint64>(0, overall.remainingTime())));
+        if (!waitForEvent(PropertyNotify, prop, wait, &ev)) {
             m_timedOut = true;
             retireSlot(slot);
             return std::nullopt;
@@ -177,6 +183,14 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
             return std::nullopt;
         }
     }
+}
+
+int X11ClipboardReader::transferDeadlineMs(qint64 announcedBytes) const
+{
+    // The base, and one more second for every 8 MB announced, at most four
+    // times the base.
+    const qint64 extra = qMax<qint64>(0, announcedBytes) / (8 << 20) * 1000;
+    return int(qMin<qint64>(qint64(m_transferDeadlineMs) + extra, qint64(m_transferDeadlineMs) * 4));
 }
 
 std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs)

@@ -21,6 +21,11 @@ public:
     std::optional<QByteArray> data(const QString& target, int timeoutMs);
     // Transfers longer than this are abandoned as they arrive, not after.
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    // The whole of one incremental transfer must arrive within this (plus a
+    // second per 8 MB announced, up to four times it), however quickly each
+    // piece comes; then it is abandoned and counts as timed out.
+    void setTransferDeadline(int ms) { m_transferDeadlineMs = ms; }
+    int transferDeadlineMs(qint64 announcedBytes) const;
 
     // Handles events our private connection received (keymap changes). Called
     // before each conversion; returns true when the keymap changed.
@@ -53,6 +58,7 @@ private:
     bool m_keymapChanged = false;
     bool m_timedOut = false;
     qint64 m_maxBytes = 64ll * 1024 * 1024;
+    int m_transferDeadlineMs = 4000;
 };
 
 } // namespace cb::x11

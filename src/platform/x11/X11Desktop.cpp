@@ -157,6 +157,12 @@ std::optional<QByteArray> X11Desktop::clipboardData(const QString& mimeType)
     return data;
 }
 
+void X11Desktop::setClipboardTransferDeadline(int ms)
+{
+    if (m_reader)
+        m_reader->setTransferDeadline(ms);
+}
+
 void X11Desktop::setClipboardReadLimit(qint64 bytes)
 {
     if (m_reader)

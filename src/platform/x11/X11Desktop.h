@@ -44,6 +44,7 @@ public:
     std::optional<WindowInfo> windowInfo(WindowId window) override;
     QString windowProcessFileName(WindowId window) override;
     QStringList childWindowTexts(WindowId window) override;
+    bool readsChildWindowTexts() const override { return false; }
     QPoint caretPosition() override;
     QPoint pointerPosition() override;
     QRect workArea() override;
@@ -53,6 +54,8 @@ public:
     bool hasWindowManager();
     // Longest wait for the clipboard owner's answer to one request.
     void setClipboardTimeout(int ms) { m_clipboardTimeoutMs = ms; }
+    // Longest time one incremental transfer may take as a whole.
+    void setClipboardTransferDeadline(int ms);
 
 private:
     void onClipboardChanged();
