@@ -278,9 +278,9 @@ TEST(BadTextBytes, DecodeToWhatCanBeReadWithoutCrashing)
         b.loadContent(rtf.left(cut));
         EXPECT_LE(b.plainText().size(), cut);
     }
-    // A document that never closes its groups.
-    b.loadContent(QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "deep");
-    SUCCEED();
+    // A document that never closes its groups: read as far as it goes.
+    EXPECT_TRUE(b.loadContent(QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "deep"));
+    EXPECT_EQ(b.plainText(), "deep");
 }
 
 TEST(PictureFormats, EmfChainCheckAcceptsOnlyWholeFiles)
