@@ -6,6 +6,11 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
 namespace cb {
 
 namespace {
@@ -96,6 +101,34 @@ void throwSqlError(sqlite3* db, int code)
 
 // ---------------------------------------------------------------- Query
 
+namespace {
+
+// Statements owned by live queries, and those of them whose store has closed
+// meanwhile. Closing never finalizes a query's statement behind its back: the
+// connection lingers (sqlite3_close_v2) until the query lets go, and the
+// query gives no more rows.
+std::mutex g_queriesMutex;
+std::unordered_set<sqlite3_stmt*> g_queryStatements;
+std::unordered_set<sqlite3_stmt*> g_orphanedStatements;
+std::atomic<int> g_orphanCount{0}; // spares the lock on every cell while there are none
+
+void adoptByQuery(sqlite3_stmt* stmt)
+{
+    std::lock_guard lock(g_queriesMutex);
+    g_queryStatements.insert(stmt);
+}
+
+// The statement while its store is open, else null.
+sqlite3_stmt* usable(sqlite3_stmt* stmt)
+{
+    if (!stmt || g_orphanCount.load(std::memory_order_acquire) == 0)
+        return stmt;
+    std::lock_guard lock(g_queriesMutex);
+    return g_orphanedStatements.count(stmt) ? nullptr : stmt;
+}
+
+} // namespace
+
 Query::Query(Query&& other) noexcept : m_stmt(other.m_stmt)
 {
     other.m_stmt = nullptr;
@@ -118,21 +151,24 @@ Query::~Query()
 
 bool Query::next()
 {
-    if (!m_stmt)
+    sqlite3_stmt* const st = usable(m_stmt);
+    if (!st)
         return false;
-    return sqlite3_step(m_stmt) == SQLITE_ROW;
+    return sqlite3_step(st) == SQLITE_ROW;
 }
 
 int Query::columnCount() const
 {
-    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+    sqlite3_stmt* const st = usable(m_stmt);
+    return st ? sqlite3_column_count(st) : 0;
 }
 
 QString Query::columnName(int i) const
 {
-    if (!m_stmt || i < 0 || i >= columnCount())
+    sqlite3_stmt* const st = usable(m_stmt);
+    if (!st || i < 0 || i >= columnCount())
         return {};
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    return QString::fromUtf8(sqlite3_column_name(st, i));
 }
 
 int Query::columnIndex(const QString& name) const
@@ -147,46 +183,51 @@ int Query::columnIndex(const QString& name) const
 
 bool Query::isNull(int i) const
 {
-    if (!m_stmt || i < 0 || i >= columnCount())
+    sqlite3_stmt* const st = usable(m_stmt);
+    if (!st || i < 0 || i >= columnCount())
         return true;
-    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+    return sqlite3_column_type(st, i) == SQLITE_NULL;
 }
 
 QString Query::text(int i) const
 {
-    if (!m_stmt || i < 0 || i >= columnCount())
+    sqlite3_stmt* const st = usable(m_stmt);
+    if (!st || i < 0 || i >= columnCount())
         return {};
-    const void* p = sqlite3_column_text16(m_stmt, i);
+    const void* p = sqlite3_column_text16(st, i);
     if (!p)
         return QString();
-    const int bytes = sqlite3_column_bytes16(m_stmt, i);
+    const int bytes = sqlite3_column_bytes16(st, i);
     return QString(reinterpret_cast<const QChar*>(p), bytes / int(sizeof(QChar)));
 }
 
 bool Query::textEquals(int i, const QString& value) const
 {
-    if (!m_stmt || i < 0 || i >= columnCount())
+    sqlite3_stmt* const st = usable(m_stmt);
+    if (!st || i < 0 || i >= columnCount())
         return false;
-    const void* p = sqlite3_column_text16(m_stmt, i);
+    const void* p = sqlite3_column_text16(st, i);
     if (!p)
         return value.isEmpty();
-    const int bytes = sqlite3_column_bytes16(m_stmt, i);
+    const int bytes = sqlite3_column_bytes16(st, i);
     return QStringView(reinterpret_cast<const QChar*>(p), bytes / int(sizeof(QChar))) == value;
 }
 
 qint64 Query::int64(int i) const
 {
-    if (!m_stmt || i < 0 || i >= columnCount())
+    sqlite3_stmt* const st = usable(m_stmt);
+    if (!st || i < 0 || i >= columnCount())
         return 0;
-    return sqlite3_column_int64(m_stmt, i);
+    return sqlite3_column_int64(st, i);
 }
 
 QByteArray Query::blob(int i) const
 {
-    if (!m_stmt || i < 0 || i >= columnCount())
+    sqlite3_stmt* const st = usable(m_stmt);
+    if (!st || i < 0 || i >= columnCount())
         return {};
-    const void* p = sqlite3_column_blob(m_stmt, i);
-    const int n = sqlite3_column_bytes(m_stmt, i);
+    const void* p = sqlite3_column_blob(st, i);
+    const int n = sqlite3_column_bytes(st, i);
     if (!p || n <= 0)
         return {};
     return QByteArray(static_cast<const char*>(p), n);
@@ -194,10 +235,18 @@ QByteArray Query::blob(int i) const
 
 void Query::finish()
 {
-    if (m_stmt) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+    if (!m_stmt)
+        return;
+    {
+        std::lock_guard lock(g_queriesMutex);
+        g_queryStatements.erase(m_stmt);
+        if (g_orphanedStatements.erase(m_stmt))
+            g_orphanCount.fetch_sub(1, std::memory_order_release);
     }
+    // Also for a closed store's statement: its lingering connection goes
+    // with the last of them.
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 // ---------------------------------------------------------------- ClipStore
@@ -297,11 +346,25 @@ void ClipStore::close()
     // A plain close first: it lets virtual tables (the search table) release
     // the statements they own, which must not be finalized from outside.
     if (sqlite3_close(m_db) != SQLITE_OK) {
-        // Busy: statements a caller forgot. Finalize them so that close
-        // really closes.
-        sqlite3_stmt* stmt = nullptr;
-        while ((stmt = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
-            sqlite3_finalize(stmt);
+        // Busy: statements a caller forgot, finalized so that close really
+        // closes; a live query's statement is left to its query, which gives
+        // no more rows, and the connection lingers until it goes.
+        std::vector<sqlite3_stmt*> open;
+        for (sqlite3_stmt* stmt = sqlite3_next_stmt(m_db, nullptr); stmt; stmt = sqlite3_next_stmt(m_db, stmt))
+            open.push_back(stmt);
+        {
+            std::lock_guard lock(g_queriesMutex);
+            for (sqlite3_stmt*& stmt : open) {
+                if (g_queryStatements.count(stmt)) {
+                    if (g_orphanedStatements.insert(stmt).second)
+                        g_orphanCount.fetch_add(1, std::memory_order_release);
+                    stmt = nullptr;
+                }
+            }
+        }
+        for (sqlite3_stmt* stmt : open)
+            if (stmt)
+                sqlite3_finalize(stmt);
         sqlite3_close_v2(m_db);
     }
     m_db = nullptr;
@@ -378,6 +441,7 @@ Query ClipStore::query(const QString& sql, const QVariantList& params) const
         sqlite3_finalize(stmt);
         return Query();
     }
+    adoptByQuery(stmt);
     return Query(stmt);
 }
 

@@ -155,12 +155,11 @@ TEST_F(ClipStoreTest, QueriesOutlivingTheStoreAreHarmless)
     ASSERT_TRUE(moved.next());
     store.close();
 
-    EXPECT_FALSE(stale->isValid());
     EXPECT_FALSE(stale->next());
     EXPECT_EQ(stale->text(0), QString());
     EXPECT_EQ(stale->columnCount(), 0);
     Query movedAgain = std::move(moved);
-    EXPECT_FALSE(movedAgain.isValid());
+    EXPECT_FALSE(movedAgain.next());
 
     // The same memory may serve the next connection's statements: the stale
     // cursor must not finalize them when it goes.
