@@ -49,9 +49,11 @@ void SourceWindowTracker::tick()
     }
 
     // Reading the other browser's address needs the texts of its child
-    // controls; a desktop that has none is not asked twice a second.
-    if (!m_prefs.altIE.isEmpty() && title.contains(m_prefs.altIE) && !m_scanning
-        && m_desktop.readsChildWindowTexts())
+    // controls. A window that showed none (every window on X11) is not
+    // scanned again twice a second while it stays in front.
+    if (title != m_noChildTexts)
+        m_noChildTexts.clear(); // another window in front: it may have some
+    if (!m_prefs.altIE.isEmpty() && title.contains(m_prefs.altIE) && !m_scanning && m_noChildTexts.isEmpty())
         m_lastBrowserUrl = urlFromWindowTexts(title);
     // The other browsers' address sources (DDE) have no counterpart here.
 }
@@ -68,6 +70,8 @@ QString SourceWindowTracker::urlFromWindowTexts(const QString& title)
         if (w.title != title)
             continue;
         const QStringList children = m_desktop.childWindowTexts(w.id);
+        if (children.isEmpty())
+            m_noChildTexts = title;
         for (const QString& child : children)
             if (!child.isEmpty())
                 entries.append({false, child});

@@ -50,6 +50,7 @@ private:
     QTimer m_timer;
     QString m_lastBrowserUrl;
     bool m_scanning = false;
+    QString m_noChildTexts; // the window in front whose scan found no child texts
 };
 
 } // namespace cb

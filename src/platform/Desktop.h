@@ -100,9 +100,6 @@ public:
     virtual QString windowProcessFileName(WindowId window) = 0;
     // Texts of the window's child controls, where the platform exposes them.
     virtual QStringList childWindowTexts(WindowId window) = 0;
-    // False when childWindowTexts never has anything to give (X11 windows
-    // have no child controls with texts), so nobody need ask.
-    virtual bool readsChildWindowTexts() const { return true; }
     // Caret of the focused application when it can be known, else pointer.
     virtual QPoint caretPosition() = 0;
     virtual QPoint pointerPosition() = 0;

@@ -56,22 +56,25 @@ TEST_F(CaptureFixture, AlternativeBrowserAddressReachesTheClip)
     EXPECT_EQ(clips().first().url, "");
 }
 
-TEST_F(CaptureFixture, AlternativeBrowserIsNotScannedWhereWindowsHaveNoChildTexts)
+TEST_F(CaptureFixture, AlternativeBrowserWithoutChildTextsIsNotScannedAgain)
 {
+    // As every window on X11: no child texts to read the address from.
     prefs.altIE = QStringLiteral("OldBrowser");
     const WindowId browser = desktop.addWindow("Page - OldBrowser", "oldbrowser");
-    desktop.setChildTexts(browser, {"Address https://old.example/page"});
     desktop.focusWindow(browser);
-    desktop.setReadsChildWindowTexts(false);
     const int before = desktop.windowListQueries();
     for (int i = 0; i < 5; ++i)
         tracker->tick();
-    EXPECT_EQ(desktop.windowListQueries(), before);
+    EXPECT_EQ(desktop.windowListQueries(), before + 1);
     EXPECT_EQ(tracker->lastBrowserUrl(), "");
 
-    desktop.setReadsChildWindowTexts(true);
+    // Another window in front, then the browser again with an address.
+    desktop.focusWindow(editor);
     tracker->tick();
-    EXPECT_GT(desktop.windowListQueries(), before);
+    desktop.setChildTexts(browser, {"Address https://old.example/page"});
+    desktop.focusWindow(browser);
+    tracker->tick();
+    EXPECT_EQ(desktop.windowListQueries(), before + 2);
     EXPECT_EQ(tracker->lastBrowserUrl(), "https://old.example/page");
 }
 

@@ -97,9 +97,6 @@ public:
     std::optional<WindowInfo> windowInfo(WindowId window) override;
     QString windowProcessFileName(WindowId window) override;
     QStringList childWindowTexts(WindowId window) override;
-    bool readsChildWindowTexts() const override { return m_readsChildTexts; }
-    // Plays a desktop whose windows have no child texts (as X11).
-    void setReadsChildWindowTexts(bool on) { m_readsChildTexts = on; }
     int windowListQueries() const { return m_windowListQueries; }
     QPoint caretPosition() override;
     QPoint pointerPosition() override { return m_pointer; }
@@ -120,7 +117,6 @@ private:
     QString clipboardText() const;
 
     bool m_available = true;
-    bool m_readsChildTexts = true;
     int m_windowListQueries = 0;
     WindowId m_nextId = 0x400001;
     QHash<WindowId, Window> m_windows;

@@ -44,7 +44,6 @@ public:
     std::optional<WindowInfo> windowInfo(WindowId window) override;
     QString windowProcessFileName(WindowId window) override;
     QStringList childWindowTexts(WindowId window) override;
-    bool readsChildWindowTexts() const override { return false; }
     QPoint caretPosition() override;
     QPoint pointerPosition() override;
     QRect workArea() override;
