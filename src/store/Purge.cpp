@@ -3,7 +3,6 @@
 #include "store/ClipDate.h"
 #include "store/ClipStore.h"
 #include "store/PurgeOptions.h"
-#include "store/SearchText.h"
 
 #include <QList>
 
@@ -48,8 +47,18 @@ QString idList(const QList<qint64>& ids)
 QList<qint64> clipsOlderThan(const ClipStore& store, qint64 categoryId, qint64 days, const QDateTime& midnight,
                              const ClipDateParser& parser)
 {
+    // A stored date begins "MM/dd/yyyy". Rows whose day is plainly after the
+    // last day that can be old enough are passed over without parsing; all
+    // others (older days, and any text of another shape) are parsed.
+    // (Calendar days: never earlier than the day of the exact moment, also
+    // across a daylight-saving switch.)
+    const QDate lastOldDay = midnight.date().addDays(-qMin<qint64>(days, 10000000));
     QList<qint64> out;
-    Query q = store.query(QStringLiteral("SELECT Date, ROWID FROM CLIPDATA WHERE CatID = ?"), {categoryId});
+    Query q = store.query(
+        QStringLiteral("SELECT Date, ROWID FROM CLIPDATA WHERE CatID = ? AND NOT ("
+                       "Date GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]*' AND "
+                       "substr(Date, 7, 4) || substr(Date, 1, 2) || substr(Date, 4, 2) > ?)"),
+        {categoryId, lastOldDay.isValid() ? lastOldDay.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999")});
     while (q.next()) {
         const QDateTime date = parser.parse(q.text(0).trimmed());
         if (!date.isValid())
@@ -59,24 +68,6 @@ QList<qint64> clipsOlderThan(const ClipStore& store, qint64 categoryId, qint64 d
             out.append(q.int64(1));
     }
     return out;
-}
-
-// The derived search rows of the clips the select names. A search table that
-// cannot take the delete is dropped to be built again; it never stops the purge.
-void deleteSearchRows(ClipStore& store, bool hasSearchTable, const QString& clipIds, const QVariantList& params)
-{
-    if (!hasSearchTable)
-        return;
-    try {
-        ClipStore::Transaction sp(store);
-        store.exec(QStringLiteral("DELETE FROM CLIPTEXT WHERE rowid IN (") + clipIds + QLatin1Char(')'), params);
-        sp.commit();
-    } catch (const SqlError&) {
-        try {
-            dropSearchTable(store);
-        } catch (const SqlError&) {
-        }
-    }
 }
 
 } // namespace
@@ -99,11 +90,12 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
                 aged += clipsOlderThan(store, c.id, c.options.count, midnight, parser);
     }
 
-    const bool hasSearchTable = searchTableExists(store);
+    // The derived search rows of deleted clips are left to the search
+    // indexer's own pass over vanished clips at start: removing them from the
+    // full-text index here would more than double the purge.
     ClipStore::Transaction tx(store);
     if (!aged.isEmpty()) {
         const QString ids = idList(aged);
-        deleteSearchRows(store, hasSearchTable, QStringLiteral("SELECT value FROM json_each(?)"), {ids});
         store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT value FROM json_each(?))"), {ids});
         store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID IN (SELECT value FROM json_each(?))"), {ids});
         report.byAge = store.changes();
@@ -116,8 +108,11 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
     for (const PurgeCategory& c : categories) {
         if (!c.options.byCount())
             continue;
+        // Nothing beyond the latest n: no statement to run.
+        if (store.scalar(QStringLiteral("SELECT count(*) FROM CLIPDATA WHERE CatID = ?"), {c.id}).toLongLong()
+            <= c.options.count)
+            continue;
         const QVariantList params{c.id, c.options.count};
-        deleteSearchRows(store, hasSearchTable, beyondLatest, params);
         store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (") + beyondLatest + QLatin1Char(')'), params);
         store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID IN (") + beyondLatest + QLatin1Char(')'), params);
         report.byCount += store.changes();
