@@ -121,6 +121,30 @@ void exportBench(benchmark::State& state, cb::ExportFormat format)
     state.counters["rows"] = w.model.rowCount();
 }
 
+// The snapshot of the list alone, shared by the three formats.
+void BM_ExportSnapshot100k(benchmark::State& state)
+{
+    World& w = world();
+    const std::vector<int> widths{200, 50, 120, 150, 60, 180, 60, 0}, order{0, 1, 2, 3, 4, 5, 6, 7};
+    for (auto _ : state) {
+        const cb::ExportTable table = cb::exportTableFrom(w.model, widths, order);
+        benchmark::DoNotOptimize(table.rows.data());
+    }
+}
+
+// Parsing the stored dates alone.
+void BM_ExportDateParse100k(benchmark::State& state)
+{
+    World& w = world();
+    for (auto _ : state) {
+        const cb::ClipDateParser dates;
+        qsizetype n = 0;
+        for (int r = 0; r < w.model.rowCount(); ++r)
+            n += dates.parse(w.model.rowAt(r).date).isValid();
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 void BM_ExportList100k(benchmark::State& s) { exportBench(s, cb::ExportFormat::List); }
 void BM_ExportCsv100k(benchmark::State& s) { exportBench(s, cb::ExportFormat::Delimited); }
 void BM_ExportHtml100k(benchmark::State& s) { exportBench(s, cb::ExportFormat::Html); }
@@ -144,6 +168,8 @@ void BM_MergeToNewClip1000x1KB(benchmark::State& state)
     }
 }
 
+BENCHMARK(BM_ExportSnapshot100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportDateParse100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportCsv100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportHtml100k)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,6 +4,7 @@
 #include "browse/ClipListModel.h"
 #include "browse/LinkLaunch.h"
 #include "output/OutputFile.h"
+#include "store/ClipDate.h"
 
 namespace cb {
 
@@ -71,6 +72,48 @@ bool writtenAsLink(const QString& text)
     return !address.isEmpty() && !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
+// Dates as the list shows them (the locale's short date and time). The
+// stored text is "MM/dd/yyyy" and a time: each distinct day and each
+// distinct time is parsed and formatted once, as parsing and formatting
+// 100,000 dates through QLocale would take most of a second.
+class DateCells {
+public:
+    QString display(const QString& stored)
+    {
+        const bool split = stored.size() > 11 && stored.at(10) == QLatin1Char(' ') && stored.at(2) == QLatin1Char('/')
+                           && stored.at(5) == QLatin1Char('/');
+        if (!split)
+            return full(stored);
+        const QStringView dayKey = QStringView(stored).left(10);
+        const QStringView timeKey = QStringView(stored).mid(11);
+        auto d = m_days.constFind(dayKey.toString());
+        auto t = m_times.constFind(timeKey.toString());
+        if (d == m_days.constEnd() || t == m_times.constEnd()) {
+            const QDateTime when = m_parser.parse(stored);
+            if (!when.isValid())
+                return stored;
+            if (d == m_days.constEnd())
+                d = m_days.insert(dayKey.toString(), m_locale.toString(when.date(), QLocale::ShortFormat));
+            if (t == m_times.constEnd())
+                t = m_times.insert(timeKey.toString(), m_locale.toString(when.time(), QLocale::ShortFormat));
+        }
+        QString out;
+        out.reserve(d->size() + 1 + t->size());
+        out += *d;
+        out += QLatin1Char(' ');
+        out += *t;
+        return out;
+    }
+
+private:
+    QString full(const QString& stored) const { return m_parser.display(stored); }
+
+    QLocale m_locale;
+    ClipDateParser m_parser{m_locale};
+    QHash<QString, QString> m_days;
+    QHash<QString, QString> m_times;
+};
+
 } // namespace
 
 ExportFormat exportFormatFor(const QString& path)
@@ -87,6 +130,14 @@ ExportFormat exportFormatFor(const QString& path)
 
 QString listFileCellText(const QString& text)
 {
+    bool plain = true;
+    for (QChar c : text)
+        if (c == QLatin1Char('<') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -130,8 +181,20 @@ QByteArray exportListFile(const ExportTable& t)
             if (text.isEmpty())
                 continue;
             const int icon = j == 0 && r < int(t.icons.size()) ? t.icons[size_t(r)] : -1;
-            s += QString::number(j) + QLatin1Char(',') + rowText + QLatin1Char(',') + QString::number(icon)
-                 + QLatin1Char(',') + listFileCellText(text) + kCrLf;
+            if (j < 10)
+                s += QChar(u'0' + j);
+            else
+                s += QString::number(j);
+            s += QLatin1Char(',');
+            s += rowText;
+            s += QLatin1Char(',');
+            if (icon < 0)
+                s += QLatin1String("-1");
+            else
+                s += QString::number(icon);
+            s += QLatin1Char(',');
+            s += listFileCellText(text);
+            s += kCrLf;
         }
     }
     return utf16le(s);
@@ -264,20 +327,33 @@ ExportTable exportTableFrom(const ClipListModel& model, const std::vector<int>& 
     const int rows = model.rowCount();
     t.rows.resize(size_t(rows));
     t.icons.resize(size_t(rows));
+    // Dates as the list shows them, parsed by one prepared parser: the
+    // locale's own parser costs tens of microseconds a date.
+    DateCells dates;
     for (int r = 0; r < rows; ++r) {
         const ClipListRow row = model.rowAt(r);
         auto& cells = t.rows[size_t(r)];
         cells.resize(size_t(columns));
-        for (int c = 0; c < columns; ++c) {
+        // The whole name, not the list's one-line shortened form.
+        cells[ClipListModel::NameCol].text = row.name;
+        cells[ClipListModel::SizeCol].text = QString::number(row.size);
+        cells[ClipListModel::DateCol].text = dates.display(row.date);
+        cells[ClipListModel::WindowCol].text = row.window;
+        cells[ClipListModel::TypeCol].text = row.type;
+        cells[ClipListModel::UrlCol].text = row.url;
+        if (!row.hotkeyChars.isEmpty())
+            cells[ClipListModel::HotkeyCol].text =
+                model.data(model.index(r, ClipListModel::HotkeyCol), Qt::DisplayRole).toString();
+        cells[ClipListModel::IdCol].text = QString::number(row.id);
+        for (int c : {int(ClipListModel::NameCol), int(ClipListModel::WindowCol), int(ClipListModel::UrlCol)}) {
             ExportCell& cell = cells[size_t(c)];
+            // Links are painted in the link colour and underlined.
+            if (!ClipListModel::looksLikeLink(cell.text))
+                continue;
             const QModelIndex index = model.index(r, c);
-            // The whole name, not the list's one-line shortened form.
-            cell.text = c == ClipListModel::NameCol ? row.name : model.data(index, Qt::DisplayRole).toString();
-            if (c == ClipListModel::NameCol || c == ClipListModel::WindowCol || c == ClipListModel::UrlCol) {
-                if (model.data(index, ClipListModel::IsLinkRole).toBool()) {
-                    cell.textColor = model.data(index, Qt::ForegroundRole).value<QColor>();
-                    cell.underline = true;
-                }
+            if (model.data(index, ClipListModel::IsLinkRole).toBool()) {
+                cell.textColor = model.data(index, Qt::ForegroundRole).value<QColor>();
+                cell.underline = true;
             }
         }
         t.icons[size_t(r)] = int(clipIconKind(row.type, row.url));

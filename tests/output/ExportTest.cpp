@@ -154,6 +154,11 @@ TEST_F(ExportCommand, ThreeClipsAsCsvTxtAndHtml)
     EXPECT_EQ(lines[0].split(QLatin1Char('\t')).size(), 8);
     EXPECT_EQ(lines[2].split(QLatin1Char('\t')).size(), 8);
     EXPECT_TRUE(lines[1].startsWith(QLatin1String("\"with\ttab\"\t"))) << lines[1].toStdString();
+    // Dates as the list shows them.
+    const QString shownDate =
+        panes->clipModel()->data(panes->clipModel()->index(0, ClipListModel::DateCol), Qt::DisplayRole).toString();
+    EXPECT_EQ(lines[0].split(QLatin1Char('\t'))[2], shownDate);
+    EXPECT_NE(shownDate, clipDateText(QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))));
     EXPECT_EQ(readAll(path("list.csv")).left(2), QByteArray("\xFF\xFE"));
 
     exportTo(path("list.txt"));

@@ -154,7 +154,7 @@ protected:
         r.catId = cat < 0 ? defaultCat() : cat;
         r.name = name;
         r.size = content.size();
-        r.date = QStringLiteral("03/04/2026 10:11:12 AM");
+        r.date = cb::clipDateText(QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12)));
         r.window = window;
         r.type = type;
         r.url = url;

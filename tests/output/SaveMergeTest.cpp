@@ -213,3 +213,28 @@ TEST_F(FileCommandsTest, MetafileClipIsSavedAsEmfOrJpeg)
     files->saveAs();
     EXPECT_FALSE(QImage::fromData(readAll(path("drawing.jpg")), "JPG").isNull());
 }
+
+TEST_F(FileCommandsTest, TenThousandSelectedClipsMergeWithAProgressText)
+{
+    const QByteArray content = textContent("0123456789");
+    {
+        ClipStore::Transaction tx(store);
+        for (int i = 0; i < 10000; ++i)
+            addClip(QStringLiteral("c%1").arg(i), content);
+        tx.commit();
+    }
+    reload();
+    list()->selectAll();
+    QStringList progress;
+    QObject::connect(files.get(), &FileCommands::statusText, [&](int panel, const QString& text) {
+        if (panel == 1 && !text.isEmpty())
+            progress << text;
+    });
+    files->mergeSelectedClips(false);
+    const auto rec = readClip(store, newestClip());
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->name, QStringLiteral("Merged Clip"));
+    EXPECT_EQ(rec->size, 10000 * 12);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), QStringLiteral("Merging clip 10000 of 10000"));
+}
