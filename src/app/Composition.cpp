@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
 #include "app/OutputWiring.h"
+#include "app/PasteWiring.h"
 #include "app/SearchWiring.h"
 #include "app/CategoryDialogsWiring.h"
 #include "app/HousekeepingWiring.h"
@@ -79,6 +80,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
         shut.releaseEditorAndWebView = [viewer] { viewer->commitPendingEdits(); };
     }
     wireCapture();
+    m_paste = std::make_unique<PasteWiring>(m_ctx, m_main);
     m_search = std::make_unique<SearchWiring>(m_ctx, m_main);
     new OutputWiring(ctx, main, this);
     new HousekeepingWiring(m_ctx, m_main, this);

@@ -12,6 +12,7 @@ namespace cb {
 
 struct AppContext;
 class CaptureCycle;
+class PasteWiring;
 class SearchWiring;
 class SourceWindowTracker;
 class TfrmMain;
@@ -24,6 +25,8 @@ public:
 
     // The running capture, from joining the clipboard watch until leaving it.
     CaptureCycle* capture() const { return m_capture.get(); }
+    // PasteClip, the hotkeys and the copy commands.
+    PasteWiring* paste() const { return m_paste.get(); }
 
 private:
     void wireCapture();
@@ -36,6 +39,7 @@ private:
     QString m_panel1Before;
     std::unique_ptr<SourceWindowTracker> m_tracker;
     std::unique_ptr<CaptureCycle> m_capture;
+    std::unique_ptr<PasteWiring> m_paste;
     std::unique_ptr<SearchWiring> m_search;
     IdleHeapRelease m_idleHeapRelease;
 };

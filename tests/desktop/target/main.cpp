@@ -1,13 +1,51 @@
-// cb_target_app TITLE OUTPUT_FILE
+// cb_target_app TITLE OUTPUT_FILE [WM_CLASS [terminal]]
 // Plays "another program" in desktop tests: a text window with a known title
 // that writes its whole text to OUTPUT_FILE after every change, so a test can
 // read what was typed or pasted into it. Prints "WID <window id>" on stdout
 // once the window is shown, and "ACTIVE" whenever it gets the focus.
+// WM_CLASS sets the window's class; "terminal" makes it paste like a terminal
+// emulator: Ctrl+Shift+V pastes, Ctrl+V inserts the control character (^V).
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+
+namespace {
+
+class TerminalKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_V)
+            return false;
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        auto* edit = static_cast<QTextEdit*>(watched);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (mods & Qt::ControlModifier)
+                event->accept();
+            return false;
+        }
+        if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            edit->paste();
+            return true;
+        }
+        if (mods == Qt::ControlModifier) {
+            edit->insertPlainText(QStringLiteral("^V"));
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 #include <cstdio>
 
@@ -15,9 +53,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: cb_target_app TITLE OUTPUT_FILE\n");
+        std::fprintf(stderr, "usage: cb_target_app TITLE OUTPUT_FILE [WM_CLASS [terminal]]\n");
         return 2;
     }
+    // The class part of WM_CLASS is the application's name.
+    if (argc > 3)
+        QCoreApplication::setApplicationName(QString::fromLocal8Bit(argv[3]));
     const QString title = QString::fromLocal8Bit(argv[1]);
     const QString outFile = QString::fromLocal8Bit(argv[2]);
 
@@ -25,6 +66,9 @@ int main(int argc, char** argv)
     edit.setAcceptRichText(false);
     edit.setWindowTitle(title);
     edit.resize(480, 320);
+    TerminalKeys terminalKeys;
+    if (argc > 4 && QByteArray(argv[4]) == "terminal")
+        edit.installEventFilter(&terminalKeys);
 
     auto save = [&] {
         // A plain rewrite: readers compare whole contents and retry.
