@@ -64,6 +64,11 @@ OutputWiring::OutputWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
     connect(place("PrintPreview1"), &QAction::triggered, m_print, [this] { m_print->printIt(true); });
     connect(place("PageSetup1"), &QAction::triggered, m_print, &PrintCommands::pageSetup);
     connect(printSelected, &QAction::triggered, m_print, &PrintCommands::printSelectedClips);
+    // The editor toolbar's Print Clip, when the viewer carries one.
+    if (QAction* editorPrint = viewer->action(QStringLiteral("tbEVPrint"))) {
+        editorPrint->setEnabled(true);
+        connect(editorPrint, &QAction::triggered, print, &QAction::trigger);
+    }
     QAction* email = place("mnuSMTP");
     connect(email, &QAction::triggered, this, &OutputWiring::sendClipByEmail);
 

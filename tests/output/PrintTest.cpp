@@ -94,10 +94,14 @@ public:
         paint(&printer);
         ++previews;
     }
-    bool pageSetup(QPrinter&) override { return true; }
+    bool pageSetup(QPrinter& printer) override
+    {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    }
     void beforeJob(QPrinter& printer) override
     {
-        jobs << m_folder + QStringLiteral("/job%1.pdf").arg(jobs.size() + 1);
+        jobs << m_folder + jobFolder + QStringLiteral("/job%1.pdf").arg(jobs.size() + 1);
         printer.setOutputFileName(jobs.last());
     }
     QString previewFile() const { return m_folder + QStringLiteral("/preview.pdf"); }
@@ -107,6 +111,7 @@ public:
     int lastPageCount = -1;
     int previews = 0;
     QStringList jobs;
+    QString jobFolder; // below the test's folder
 
 private:
     QString m_folder;
@@ -310,4 +315,50 @@ TEST_F(PrintTest, PreviewWindowScreenshot)
     if (!shots.isEmpty())
         dialog.grab().save(shots + QStringLiteral("/print-preview.png"));
     dialog.close();
+}
+
+TEST_F(PrintTest, PictureJobWithCommentsWritesThemBelowThePicture)
+{
+    const qint64 p = addBitmap("pic", {200, 100});
+    setNotes(p, "below the picture");
+    reload();
+    selectRows({rowOf(p)});
+    prompter.answers.enqueue(MsgResult::Yes);
+    print->printSelectedClips();
+    ASSERT_EQ(dialogs->jobs.size(), 1);
+    const QRect red = redArea(dialogs->jobs[0], 100);
+    EXPECT_NEAR(red.left(), 100, 1); // one inch: the picture at its own pixel size
+    QList<Word> words = pdfWords(dialogs->jobs[0]);
+    ASSERT_EQ(words.size(), 3);
+    EXPECT_EQ(words[0].text, QStringLiteral("below"));
+    // Under the picture: 1 inch + 100 printer pixels + 30, in points.
+    EXPECT_NEAR(words[0].yMin, 72.0 + (100 + 30) * 72.0 / 600, 4.0);
+    EXPECT_FALSE(pdfText(dialogs->jobs[0]).contains("Comments:"));
+}
+
+TEST_F(PrintTest, PageSetupIsKeptForTheRun)
+{
+    const qint64 a = addText("alpha", "alpha text");
+    show(a);
+    print->pageSetup();
+    print->printIt(false);
+    print->printIt(false);
+    ASSERT_EQ(dialogs->jobs.size(), 2);
+    for (const QString& job : dialogs->jobs) {
+        const QRegularExpressionMatch m =
+            QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(run("pdfinfo", {job}));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble()) << job.toStdString(); // landscape
+    }
+}
+
+TEST_F(PrintTest, APrinterThatCannotStartSaysSo)
+{
+    const qint64 a = addText("alpha", "alpha text");
+    show(a);
+    dialogs->jobFolder = QStringLiteral("/no/such/folder");
+    print->printIt(false);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(prompter.lastText().startsWith("Cannot create file ")) << prompter.lastText().toStdString();
 }
