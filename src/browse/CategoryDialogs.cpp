@@ -93,10 +93,7 @@ void CategoryDialogs::openPicker(TfrmMoveClip::Mode mode)
                                                          : QGuiApplication::primaryScreen()) {
         area = s->availableGeometry();
     }
-    // The frame is a little larger than the client area; judged by the size
-    // the window manager will give it.
-    const QSize frame = picker.frameGeometry().size().expandedTo(picker.size());
-    picker.move(TfrmMoveClip::placeAtPointer(at, frame, area));
+    picker.placeAt(at, area);
     const int result = runPicker ? runPicker(picker) : picker.exec();
     if (result == QDialog::Accepted && picker.chosen())
         applyChoice(picker);

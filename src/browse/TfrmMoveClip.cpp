@@ -64,6 +64,32 @@ bool TfrmMoveClip::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TfrmMoveClip::placeAt(const QPoint& pointer, const QRect& available)
+{
+    m_pointer = pointer;
+    m_area = available;
+    m_placedFrame = frameGeometry().size().expandedTo(size());
+    m_replacements = 0;
+    move(placeAtPointer(pointer, m_placedFrame, available));
+}
+
+bool TfrmMoveClip::event(QEvent* event)
+{
+    const bool done = QDialog::event(event);
+    // The frame is known only after the window manager took the window.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        && !m_pointer.isNull() && m_replacements < 4) {
+        const QSize frame = frameGeometry().size();
+        if (frame != m_placedFrame && frame.isValid()) {
+            ++m_replacements;
+            m_placedFrame = frame;
+            // move() places the frame's top-left corner.
+            move(placeAtPointer(m_pointer, frame, m_area));
+        }
+    }
+    return done;
+}
+
 QPoint TfrmMoveClip::placeAtPointer(const QPoint& pointer, const QSize& frame, const QRect& available)
 {
     QPoint p(pointer.x() - frame.width(), pointer.y() - frame.height());

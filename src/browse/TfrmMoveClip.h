@@ -27,17 +27,26 @@ public:
     // pointer, moved inside the screen's available area.
     static QPoint placeAtPointer(const QPoint& pointer, const QSize& frame, const QRect& available);
 
+    // Places the window with its bottom-right corner at the pointer inside
+    // the area; placed again once the window manager has added its frame.
+    void placeAt(const QPoint& pointer, const QRect& available);
+
     // Chooses the selected node and closes; nothing when no node is selected.
     void chooseSelected();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Mode m_mode;
     CategoryModel m_model;
     QTreeView* m_tree;
     CategoryNode* m_chosen = nullptr;
+    QPoint m_pointer;
+    QRect m_area;
+    QSize m_placedFrame;
+    int m_replacements = 0;
 };
 
 } // namespace cb
