@@ -239,6 +239,11 @@ void PasteWiring::wireHotkeys()
     SettingsApplier& applier = m_main.settingsApplier();
     applier.onRegisterPickerHotkey = [this] { m_hotkeys->RegisterPickerHotkey(); };
     applier.onRegisterGlobalHotkeys = [this] { m_hotkeys->RegisterGlobalHotkeys(); };
+    // While the Options dialog is open its hotkey boxes take these combinations.
+    applier.onWithdrawProgramHotkeys = [this] {
+        m_hotkeys->UnregisterGlobalHotkeys();
+        m_hotkeys->UnregisterPickerHotkey();
+    };
 
     CreationHooks& create = m_main.creationHooks();
     ShutdownHooks& shut = m_main.shutdownHooks();

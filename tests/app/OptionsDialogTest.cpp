@@ -15,6 +15,7 @@
 #include "app/TfrmMain.h"
 #include "app/TfrmSettings.h"
 #include "platform/sim/ScriptedPrompter.h"
+#include "platform/sim/SimDesktop.h"
 #include "store/ClipRows.h"
 #include "store/ProtectedSecret.h"
 #include "store/SettingsTable.h"
@@ -59,17 +60,23 @@ struct OptionsTest : ::testing::Test {
             writeSetting(store, it.key(), it.value());
     }
 
-    void open()
+    // countHotkeys: the hotkey hooks only count; otherwise the program's own
+    // hotkeys run on a simulated desktop.
+    void open(bool countHotkeys = true)
     {
         ctx = std::make_unique<AppContext>();
         auto p = std::make_unique<ScriptedPrompter>();
         prompter = p.get();
         ctx->prompter = std::move(p);
+        if (!countHotkeys)
+            ctx->desktop = std::make_unique<SimDesktop>();
         main = std::make_unique<TfrmMain>(*ctx);
         composition = std::make_unique<Composition>(*ctx, *main);
         SettingsApplier& applier = main->settingsApplier();
-        applier.onWithdrawProgramHotkeys = [this] { ++withdrawn; };
-        applier.onRegisterGlobalHotkeys = [this] { ++registered; };
+        if (countHotkeys) {
+            applier.onWithdrawProgramHotkeys = [this] { ++withdrawn; };
+            applier.onRegisterGlobalHotkeys = [this] { ++registered; };
+        }
         ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok) << prompter->lastText().toStdString();
         registered = 0;
     }
@@ -133,6 +140,29 @@ TEST_F(OptionsTest, CancelWritesNoSettingButPutsThePurgeRulesBackAndRegistersHot
     EXPECT_EQ(apptest::settingsRows(ctx->store), before);
     EXPECT_EQ(purge(def), "L00005");
     EXPECT_EQ(purge(trash), "Dabc");
+}
+
+TEST_F(OptionsTest, ProgramWideHotkeysAreOffTheAirWhileTheDialogIsOpen)
+{
+    preset({{"PastePicker", "1"}, {"PPickerHK", "Ctrl+Shift+V"}});
+    open(false);
+    auto* desktop = static_cast<SimDesktop*>(ctx->desktop.get());
+    auto held = [desktop] {
+        QStringList out;
+        for (const KeyCombo& c : desktop->registeredHotkeys())
+            out << QKeySequence(QKeyCombination(c.modifiers, Qt::Key(c.key))).toString();
+        out.sort();
+        return out;
+    };
+    const QStringList before = held();
+    ASSERT_TRUE(before.contains("Alt+Down"));
+    ASSERT_TRUE(before.contains("Ctrl+Shift+V"));
+    QStringList during;
+    runOptions([&](TfrmSettings&) { during = held(); }, false);
+    EXPECT_FALSE(during.contains("Alt+Down"));
+    EXPECT_FALSE(during.contains("Alt+Up"));
+    EXPECT_FALSE(during.contains("Ctrl+Shift+V"));
+    EXPECT_EQ(held(), before);
 }
 
 TEST_F(OptionsTest, PurgeRulesOfTheDefaultAndTrashCategories)
