@@ -38,7 +38,8 @@ TfrmProperties::TfrmProperties(ClipStore& store, Prompter& prompter, qint64 rowI
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildWidgets();
-    setFixedSize(357, 383);
+    // The designed size, grown where the user's font needs more room.
+    setFixedSize(qMax(357, m_grpHot->sizeHint().width() + 16), 383);
     FormShow();
 }
 
@@ -151,6 +152,7 @@ void TfrmProperties::buildWidgets()
     buttons->addWidget(m_btnCancel);
 
     auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(8, 8, 8, 8);
     frame->addWidget(m_tc);
     frame->addLayout(page, 1);
     frame->addLayout(buttons);
