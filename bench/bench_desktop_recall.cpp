@@ -138,7 +138,9 @@ void run(benchmark::State& state, const QString& text, int action)
             t.start();
             QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+p")});
             if (!waitUntil([&] { return fileBytes(rig.out) == expected; }, 10000)) {
-                state.SkipWithError("the text did not arrive");
+                const std::string why = "the text did not arrive at press " + std::to_string(i) + ": '"
+                    + fileBytes(rig.out).right(40).toStdString() + "'";
+                state.SkipWithError(why.c_str());
                 return;
             }
             ms.push_back(t.nsecsElapsed() / 1e6);

@@ -19,8 +19,8 @@ const QString S(const char* s)
     return QString::fromLatin1(s);
 }
 
-// Longest wait for the keys of the hotkey to come up before keys go out.
-constexpr int kReleaseWaitMs = 300;
+// Longest wait for the user to let go of the hotkey before keys go out.
+constexpr int kReleaseWaitMs = 500;
 
 } // namespace
 
@@ -207,15 +207,19 @@ void HotkeyManager::pasteWalk(int step)
 
 void HotkeyManager::releaseHeldKeys(int hotkeyKey)
 {
-    // The user's own Ctrl, Alt or Shift (of the hotkey itself) must not act on
-    // the keys we send, and the grab of the hotkey ends with its key's release.
+    // The keys of the hotkey usually come up within a few milliseconds; a
+    // release arriving in the middle of our own Ctrl+V would undo its Ctrl,
+    // so wait for them (events keep running) before anything is sent.
+    letEventsRunUntil([this] { return m_desktop.heldModifiers() == Qt::NoModifier; }, kReleaseWaitMs);
+    // Whatever the user still holds must not act on the keys we send, and the
+    // grab of the hotkey ends with its key's release.
     TSendKeys& keys = m_paster.sendKeys();
     keys.Send(QString(QChar(SendCode::AltUp)));
     keys.Send(QString(QChar(SendCode::CtrlUp)));
     keys.Send(QString(QChar(SendCode::ShiftUp)));
     if (hotkeyKey)
         m_desktop.sendKey(hotkeyKey, false);
-    letEventsRunUntil([this] { return m_desktop.heldModifiers() == Qt::NoModifier; }, kReleaseWaitMs);
+    letPendingEventsRun();
 }
 
 WindowId HotkeyManager::keyTarget()
