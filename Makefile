@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench history clean
 
 all: build
 
@@ -24,6 +24,12 @@ run: build
 
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD)
+
+# A generated history for trying scale by hand: make history N=1000000 DIR=/tmp/h
+N   ?= 100000
+DIR ?= $(BUILD)/history
+history: build
+	@$(BUILD)/bench/cb_history $(N) $(DIR)
 
 clean:
 	rm -rf $(BUILD)
