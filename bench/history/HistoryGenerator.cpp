@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -196,11 +197,15 @@ HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
     Generator g(spec.seed);
     const QFont font(QStringLiteral("Arial"), 10);
     QVector<TextTemplate> plainPool, richPool;
-    for (int i = 0; i < 2048; ++i) {
+    // Pools of texts made once (their RTF costs most of a small history's
+    // time); each clip takes one and gets its own serial inside.
+    const int plainCount = int(std::clamp<qint64>(spec.clips / 8, 64, 2048));
+    const int richCount = int(std::clamp<qint64>(spec.clips / 64, 16, 128));
+    for (int i = 0; i < plainCount; ++i) {
         const QString t = g.templateText();
         plainPool.push_back({t, storedPlain(t, font)});
     }
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < richCount; ++i) {
         const QString t = g.templateText();
         richPool.push_back({t, storedRich(t, g)});
     }
@@ -239,14 +244,16 @@ HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
             }
 
             QByteArray content;
-            const int kind = g.pick(100);
-            if (kind < 4) {
+            // Per thousand: 5 pictures, 30 file lists, 50 RTF, the rest plain text;
+            // pictures are few but big, so they stay near half of the content.
+            const int kind = g.pick(1000);
+            if (kind < 5) {
                 const Picture& p = pictures[g.pick(pictures.size())];
                 r.type = clipTypeName(ClipType::Bitmap);
                 r.name = captureClipName(ClipType::Bitmap, {}, p.size);
                 r.size = p.bmp.size();
                 content = p.bmp;
-            } else if (kind < 7) {
+            } else if (kind < 35) {
                 QStringList paths;
                 for (int i = 0, n = 1 + g.pick(4); i < n; ++i)
                     paths << QStringLiteral("/home/user/Documents/report-%1-%2.pdf").arg(serial).arg(i);
@@ -256,7 +263,7 @@ HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
                 r.size = text.size();
                 content = text.toUtf8();
             } else {
-                const bool rich = kind < 12;
+                const bool rich = kind < 85;
                 const TextTemplate& t = rich ? richPool[g.pick(richPool.size())] : plainPool[g.pick(plainPool.size())];
                 const QString id = QStringLiteral("#%1").arg(serial % 10000000, 7, 10, QLatin1Char('0'));
                 const QString text = QString(t.plain).replace(kMarker, id);
