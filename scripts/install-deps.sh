@@ -12,7 +12,7 @@ PKGS=(
   libqt6svg6 libqt6svgwidgets6 libqt6webenginewidgets6 libqt6test6 qt6-l10n-tools
   # libraries
   libsqlite3-dev libsodium-dev libdeflate-dev libhunspell-dev hunspell-en-us
-  libcurl4-openssl-dev libemf2svg-dev libcanberra-dev
+  libcurl4-openssl-dev libemf2svg-dev libcanberra-dev libpcre2-dev
   libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless desktop for tests and for `make run` without a display

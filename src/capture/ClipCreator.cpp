@@ -119,9 +119,19 @@ qint64 ClipCreator::appendToNewest(const StoreRequest& request)
     return id;
 }
 
+void ClipCreator::reportError(const QString& text)
+{
+    m_prompter.error(text);
+}
+
 void ClipCreator::writeNotes(qint64 clipId, const StoreRequest& request, bool notesAlreadyStored)
 {
-    if (request.promptForComments) {
+    if (request.promptForComments && m_commentsPrompt) {
+        if (const std::optional<QString> comment = m_commentsPrompt()) {
+            m_store.exec(QStringLiteral("UPDATE CLIPDATA SET Notes=? WHERE ROWID=?"), {*comment, clipId});
+            return;
+        }
+    } else if (request.promptForComments) {
         const std::optional<QString> answer = m_prompter.inputText(
             QString::fromLatin1(kCommentsTitle), QString::fromLatin1(kCommentsLabel), QString());
         if (answer) {

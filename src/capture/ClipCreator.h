@@ -2,10 +2,12 @@
 // StoreNewClip: the one way a clip comes into being (capture, the welcome
 // clip, merged clips, manual entries). Announces every inserted clip so the
 // clip list can show it when its category is on display.
+#include "rules/RuleMessages.h"
 #include "store/ClipRecord.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <functional>
 #include <optional>
 
 namespace cb {
@@ -30,9 +32,6 @@ struct StoreRequest {
     std::optional<QByteArray> content;
 };
 
-// The comments prompt of a rule: caption and label.
-inline constexpr char kCommentsTitle[] = "Cuttlebox Comments";
-inline constexpr char kCommentsLabel[] = "This clip matches a rule with an action to prompt for comments";
 
 class ClipCreator : public QObject {
     Q_OBJECT
@@ -44,6 +43,12 @@ public:
     // or the picture buffer (pictures). Returns the clip id written (the new
     // clip, or the clip appended to). Throws SqlError.
     qint64 storeNewClip(const StoreRequest& request);
+
+    // The comments prompt of a rule: the comment text (lines ended by CR LF),
+    // or nullopt when cancelled. Default: the prompter's input box.
+    void setCommentsPrompt(std::function<std::optional<QString>()> prompt) { m_commentsPrompt = std::move(prompt); }
+    // The standard error box, for problems found while storing.
+    void reportError(const QString& text);
 
     bool appendMode() const { return m_append; }
     void setAppendMode(bool on) { m_append = on; }
@@ -64,6 +69,7 @@ private:
     TextBuffer& m_editCache;
     PictureBuffer& m_imageCache;
     Prompter& m_prompter;
+    std::function<std::optional<QString>()> m_commentsPrompt;
     bool m_append = false;
 };
 

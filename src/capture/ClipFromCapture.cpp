@@ -6,6 +6,7 @@
 #include "capture/SourceUrl.h"
 #include "rules/ApplyRules.h"
 #include "rules/ReplaceAllPatterns.h"
+#include "rules/RuleMessages.h"
 #include "store/ContentBuffers.h"
 #include "store/Preferences.h"
 #include "store/SessionState.h"
@@ -42,18 +43,28 @@ CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& ch
     facts.url = url;
     facts.name = name;
     facts.type = clipTypeName(kind);
-    const RuleOutcome outcome = applyRules(s.store, facts, s.session.defaultCategoryId);
+    const RuleOutcome outcome = applyRules(s.store, facts, s.session);
     result.pasteWindow = outcome.pasteWindow;
     if (outcome.drop)
         return result;
 
     std::optional<QByteArray> stored = content;
+    QString ruleProblem;
     if (textLike && !outcome.replacements.isEmpty()) {
-        const QString replaced = replaceAllPatterns(facts.text, outcome.replacements);
-        name = replaceAllPatterns(name, outcome.replacements);
-        const QFont font = s.editCache.document().defaultFont();
-        s.editCache.setPlainText(replaced, font);
-        stored.reset(); // serialized afresh from the buffer
+        // Both replacements or neither: a pattern that fails keeps the copy as
+        // it was, and the user hears which rule holds it.
+        try {
+            const Replacements replacements(outcome.replacements);
+            const QString replaced = replacements.apply(facts.text);
+            const QString replacedName = replacements.apply(name);
+            name = replacedName;
+            const QFont font = s.editCache.document().defaultFont();
+            s.editCache.setPlainText(replaced, font);
+            stored.reset(); // serialized afresh from the buffer
+        } catch (const PatternError& e) {
+            ruleProblem = brokenPatternMessage(outcome.ruleName, e) + QLatin1Char('\n') +
+                          QString::fromLatin1(kStoredUnreplaced);
+        }
     }
 
     StoreRequest request;
@@ -64,13 +75,13 @@ CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& ch
     request.url = url;
     request.categoryId = outcome.categoryId > 0 ? outcome.categoryId : s.session.defaultCategoryId;
     request.notes = change.html;
-    if (!outcome.comments.isEmpty() && request.notes.isEmpty())
-        request.notes = outcome.comments;
     request.promptForComments = outcome.promptComments;
     request.content = std::move(stored);
 
     result.clipId = s.creator.storeNewClip(request);
     result.stored = true;
+    if (!ruleProblem.isEmpty())
+        s.creator.reportError(ruleProblem);
 
     if (s.prefs.playWav && s.playSound)
         s.playSound(s.prefs.wavFile);

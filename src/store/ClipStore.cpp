@@ -233,6 +233,20 @@ QByteArray Query::blob(int i) const
     return QByteArray(static_cast<const char*>(p), n);
 }
 
+bool Query::rebind(const QVariantList& params)
+{
+    if (!m_stmt)
+        return false;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    try {
+        bindParams(sqlite3_db_handle(m_stmt), m_stmt, params, true);
+    } catch (const SqlError&) {
+        return false;
+    }
+    return true;
+}
+
 void Query::finish()
 {
     if (!m_stmt)

@@ -51,6 +51,10 @@ public:
     QString text(const QString& column) const { return text(columnIndex(column)); }
     qint64 int64(const QString& column) const { return int64(columnIndex(column)); }
     void finish();                    // release the statement early
+    // Runs the same statement again with new parameters (prepared once, used
+    // for many lookups). False when the cursor has no statement or a value
+    // cannot be bound.
+    bool rebind(const QVariantList& params);
 
 private:
     friend class ClipStore;

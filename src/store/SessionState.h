@@ -24,6 +24,8 @@ struct SessionState {
     qint64 currentCategoryId = 0;   // the category on display, 0 for none
 
     bool webBrowserAvailable = false;
+    // The rules switch (mnuRulesOn): on at every start, never saved.
+    bool rulesEnabled = true;
 };
 
 } // namespace cb

@@ -1,0 +1,27 @@
+#include "rules/PasteWindowAction.h"
+
+#include "platform/SendKeys.h"
+#include "platform/WindowSearch.h"
+
+namespace cb {
+
+bool PasteWindowAction::run(const QString& title)
+{
+    if (title.isEmpty())
+        return false;
+    const WindowId target = HandleFromTitle(m_desktop, title);
+    if (target == 0)
+        return false;
+    const WindowId before = m_desktop.foregroundWindow();
+    bool sent = false;
+    // Keys sent while another window has the foreground would land there.
+    if (MakeWindowActive(m_desktop, target) && m_desktop.foregroundWindow() == target) {
+        const QString codes = m_keys ? m_keys(target) : ctrlVCodes();
+        sent = TSendKeys(m_desktop).Send(codes);
+    }
+    if (before != 0 && before != target)
+        MakeWindowActive(m_desktop, before);
+    return sent;
+}
+
+} // namespace cb
