@@ -8,6 +8,7 @@
 #include "app/CategoryDialogsWiring.h"
 #include "app/HousekeepingWiring.h"
 #include "app/OptionsWiring.h"
+#include "app/RulesWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -86,6 +87,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     new HousekeepingWiring(m_ctx, m_main, this);
     new OptionsWiring(m_ctx, m_main, this);
     wireCategoryDialogs(m_ctx, m_main, this);
+    m_rules = std::make_unique<RulesWiring>(m_ctx, m_main, this);
 }
 
 Composition::~Composition() = default;
@@ -144,6 +146,7 @@ void Composition::startCapture()
     m_capture = std::make_unique<CaptureCycle>(desktop, m_ctx.store, m_ctx.prefs, m_ctx.session,
                                                m_ctx.clipCreator(), m_ctx.editCache, m_ctx.imageCache,
                                                *m_ctx.prompter, m_tracker.get());
+    m_rules->attachCapture(*m_capture);
     if (ClipViewer* viewer = m_main.panes().clipViewer) {
         QPointer<ClipViewer> v(viewer);
         m_capture->setWebViewHooks(

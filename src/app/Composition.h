@@ -14,6 +14,7 @@ struct AppContext;
 class CaptureCycle;
 class PasteWiring;
 class SearchWiring;
+class RulesWiring;
 class SourceWindowTracker;
 class TfrmMain;
 
@@ -27,6 +28,7 @@ public:
     CaptureCycle* capture() const { return m_capture.get(); }
     // PasteClip, the hotkeys and the copy commands.
     PasteWiring* paste() const { return m_paste.get(); }
+    RulesWiring* rules() const { return m_rules.get(); }
 
 private:
     void wireCapture();
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<CaptureCycle> m_capture;
     std::unique_ptr<PasteWiring> m_paste;
     std::unique_ptr<SearchWiring> m_search;
+    std::unique_ptr<RulesWiring> m_rules;
     IdleHeapRelease m_idleHeapRelease;
 };
 
