@@ -39,6 +39,8 @@ TfrmGetComments::TfrmGetComments(Desktop* desktop, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_memo->setObjectName(QStringLiteral("Memo"));
+    // Tab moves on to OK, as in any small form.
+    m_memo->setTabChangesFocus(true);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(false);
     m_ok->setAutoDefault(false);
