@@ -69,7 +69,7 @@ RulesWiring::RulesWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
             [this] { return TfrmGetComments::ask(m_ctx.desktop.get(), &m_main); });
     }
     if (m_ctx.desktop)
-        m_paste = std::make_unique<PasteWindowAction>(*m_ctx.desktop);
+        m_paste = std::make_unique<PasteWindowAction>(*m_ctx.desktop, &m_ctx.store);
 }
 
 RulesWiring::~RulesWiring()

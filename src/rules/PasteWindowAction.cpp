@@ -1,7 +1,9 @@
 #include "rules/PasteWindowAction.h"
 
+#include "platform/PasteKeys.h"
 #include "platform/SendKeys.h"
 #include "platform/WindowSearch.h"
+#include "store/SettingsTable.h"
 
 namespace cb {
 
@@ -16,8 +18,9 @@ bool PasteWindowAction::run(const QString& title)
     bool sent = false;
     // Keys sent while another window has the foreground would land there.
     if (MakeWindowActive(m_desktop, target) && m_desktop.foregroundWindow() == target) {
-        const QString codes = m_keys ? m_keys(target) : ctrlVCodes();
-        sent = TSendKeys(m_desktop).Send(codes);
+        const QString setting = m_store ? readSetting(*m_store, QStringLiteral("PasteKeys")) : QString();
+        TSendKeys keys(m_desktop);
+        sent = sendPasteKey(keys, pasteKeyForWindow(m_desktop, target, setting));
     }
     if (before != 0 && before != target)
         MakeWindowActive(m_desktop, before);

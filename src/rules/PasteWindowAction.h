@@ -4,17 +4,17 @@
 #include "platform/Desktop.h"
 
 #include <QString>
-#include <functional>
 
 namespace cb {
 
+class ClipStore;
+
 class PasteWindowAction {
 public:
-    explicit PasteWindowAction(Desktop& desktop) : m_desktop(desktop) {}
-
-    // The key codes (for TSendKeys::Send) that paste into a window; by
-    // default Ctrl+V.
-    void setPasteKeys(std::function<QString(WindowId target)> keys) { m_keys = std::move(keys); }
+    // The paste key of each window comes from the PasteKeys setting in store
+    // (the built-in list without a store).
+    explicit PasteWindowAction(Desktop& desktop, const ClipStore* store = nullptr)
+        : m_desktop(desktop), m_store(store) {}
 
     // Finds a visible window titled exactly title; when there is one,
     // activates it, sends the paste key only when it really is in the
@@ -24,7 +24,7 @@ public:
 
 private:
     Desktop& m_desktop;
-    std::function<QString(WindowId)> m_keys;
+    const ClipStore* m_store;
 };
 
 } // namespace cb

@@ -43,19 +43,14 @@ TEST(PasteWindowAction, NoKeysWhenTheWindowCannotBeActivated)
     EXPECT_EQ(desktop.windowText(editor), "");
 }
 
-TEST(PasteWindowAction, PasteKeysChosenPerWindow)
+TEST(PasteWindowAction, TerminalsGetTheirOwnPasteKey)
 {
     SimDesktop desktop;
     const WindowId editor = desktop.addWindow("notes - Editor", "editor");
-    const WindowId term = desktop.addWindow("Terminal", "xterm");
+    desktop.addWindow("Terminal", "konsole");
     desktop.focusWindow(editor);
     PasteWindowAction action(desktop);
-    WindowId asked = 0;
-    action.setPasteKeys([&](WindowId w) {
-        asked = w;
-        return QStringLiteral("x");
-    });
     EXPECT_TRUE(action.run("Terminal"));
-    EXPECT_EQ(asked, term);
-    EXPECT_EQ(desktop.windowText(term), "x");
+    EXPECT_TRUE(desktop.keyLogText().contains("+Shift")) << desktop.keyLogText().toStdString();
+    EXPECT_EQ(desktop.foregroundWindow(), editor);
 }
