@@ -154,6 +154,12 @@ void BM_SortByDate100k(benchmark::State& state)
     w.select(w.bigCategory);
     QHeaderView* header = static_cast<QTreeView*>(w.panes->clipList())->header();
     for (auto _ : state) {
+        // Every sort starts from the list as loaded (by ROWID, the dates out
+        // of step), not from the order the previous click left.
+        state.PauseTiming();
+        w.panes->reloadClipList();
+        QApplication::processEvents();
+        state.ResumeTiming();
         emit header->sectionClicked(2);
         const QPixmap shot = w.panes->clipList()->grab();
         benchmark::DoNotOptimize(shot);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace cb;
 
 namespace {
@@ -38,16 +40,21 @@ void BM_InsertTextClips(benchmark::State& state)
     const QByteArray content = textContent();
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        ClipStore store;
-        store.open(dir.filePath("cuttlebox.db3"));
-        upgradeDatabase(store);
+        auto dir = std::make_unique<QTemporaryDir>();
+        auto store = std::make_unique<ClipStore>();
+        store->open(dir->filePath("cuttlebox.db3"));
+        upgradeDatabase(*store);
         state.ResumeTiming();
         for (int i = 0; i < 10000; ++i) {
             ClipRecord r = textClip(2, i);
             r.size = content.size();
-            insertClip(store, r, content);
+            insertClip(*store, r, content);
         }
+        // Closing the store and removing its folder are not storing clips.
+        state.PauseTiming();
+        store.reset();
+        dir.reset();
+        state.ResumeTiming();
     }
     state.counters["clips/s"] = benchmark::Counter(10000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }

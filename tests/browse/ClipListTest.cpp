@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSignalSpy>
+
+#include <optional>
 #include <QTest>
 
 using namespace cb;
@@ -187,12 +189,15 @@ TEST(ClipListDates, QuickOrderKeyAgreesWithTheStoredDateAcrossLocales)
     for (const char* name : {"en_US", "de_DE", "ja_JP", "ar_EG", "ko_KR"}) {
         const QLocale old;
         QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-        qint64 prev = std::numeric_limits<qint64>::min();
+        std::optional<qint64> prev;
         for (const QDateTime& t : {times[3], times[0], times[1], times[2]}) {
             const QString stored = clipDateText(t);
             const qint64 key = ClipListModel::dateOrderKey(stored);
-            EXPECT_GT(key, prev) << name << " " << stored.toStdString();
-            EXPECT_EQ(key - prev >= 1, true);
+            // Every stored date is readable, and later moments sort later.
+            EXPECT_NE(key, std::numeric_limits<qint64>::min()) << name << " " << stored.toStdString();
+            if (prev)
+                EXPECT_GT(key, *prev) << name << " " << stored.toStdString();
+            EXPECT_EQ(ClipListModel::dateOrderKey(clipDateText(t)), key);
             prev = key;
         }
         EXPECT_EQ(ClipListModel::dateOrderKey("not a date"), std::numeric_limits<qint64>::min());
@@ -264,4 +269,80 @@ TEST_F(ClipListTest, DoubleClickAndEnterFollowDblClick)
     QTest::keyClick(list(), Qt::Key_Delete);
     EXPECT_EQ(clips().rowCount(), 0);
     EXPECT_FALSE(panes->action("popDetDel")->isEnabled());
+}
+
+TEST_F(ClipListTest, CaptionsDropWhiteSpaceAndControlCharactersAtTheEnds)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"\r\nFirst words", "First words"},
+        {"  \t padded  \t", "padded"},
+        {"\x01\x02 control \x7f", "control"},
+        {"inner\r\nbreak", "inner  break"},
+        {"plain", "plain"},
+        {" \r\n ", ""},
+    };
+    QStringList names;
+    for (const auto& c : cases)
+        names << QString::fromLatin1(c.stored);
+    showClips(names);
+    ASSERT_EQ(clips().rowCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        // Newest first: the last case is row 0.
+        const int row = clips().rowCount() - 1 - i;
+        EXPECT_EQ(clips().index(row, ClipListModel::NameCol).data().toString(), QString::fromLatin1(cases[i].shown))
+            << i;
+        // The stored name itself stays as it was.
+        EXPECT_EQ(clips().rowAt(row).name, QString::fromLatin1(cases[i].stored)) << i;
+    }
+}
+
+TEST_F(ClipListTest, AppendedClipRefreshesItsRowAndTheViewer)
+{
+    showClips({});
+    editCache.setRich(true);
+    editCache.setPlainText("first", QFont());
+    StoreRequest req;
+    req.name = "first";
+    req.type = "Text";
+    req.categoryId = cat;
+    const qint64 id = creator->storeNewClip(req);
+    ASSERT_EQ(clips().rowCount(), 1);
+    list()->selectSingleRow(0);
+    const qint64 sizeBefore = clips().rowAt(0).size;
+
+    QSignalSpy shown(panes.get(), &BrowsePanes::clipSelected);
+    creator->setAppendMode(true);
+    editCache.setPlainText("second, a longer line of text", QFont());
+    ASSERT_EQ(creator->storeNewClip(req), id);
+    EXPECT_EQ(clips().rowCount(), 1);
+    EXPECT_EQ(clips().rowAt(0).size, readClip(store, id)->size);
+    EXPECT_GT(clips().rowAt(0).size, sizeBefore);
+    EXPECT_EQ(clips().index(0, ClipListModel::SizeCol).data().toString(), QString::number(clips().rowAt(0).size));
+    // The viewer is told to show the clip afresh.
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last()[0].toLongLong(), id);
+}
+
+TEST_F(ClipListTest, DraggingAClipOutOfTheTrashKeepsTheTreeAsItWas)
+{
+    showClips({"keep"});
+    const qint64 parent = addCategory("Parent", 0);
+    const qint64 child = addCategory("Child", parent);
+    store.exec("DELETE FROM CATS");
+    start();
+    tree()->expandAll();
+    const qint64 trash = session.trashCategoryId;
+    const qint64 trashed = addClip(trash, "rescued");
+    selectCategory(trash);
+    ASSERT_EQ(listNames(), QStringList{"rescued"});
+    selectRows({0});
+    std::unique_ptr<QMimeData> mime(makeClipDragMime({trash, {trashed}}));
+    ASSERT_TRUE(tree()->canDrop(mime.get(), cats().findById(child)));
+    tree()->drop(mime.get(), cats().findById(child));
+    EXPECT_EQ(count("SELECT CatID FROM CLIPDATA WHERE ROWID=?", {trashed}), child);
+    EXPECT_TRUE(tree()->isExpanded(cats().indexOf(cats().findById(parent))));
+    EXPECT_TRUE(tree()->isExpanded(cats().indexOf(cats().rootNode())));
 }

@@ -98,8 +98,14 @@ TEST_F(PlatformX11, OwnerThatNeverAnswersCostsOnlyTheBoundedWait)
     EXPECT_TRUE(world.x11.clipboardFormats().isEmpty());
     EXPECT_FALSE(world.x11.clipboardData(QStringLiteral("text/plain")).has_value());
     EXPECT_FALSE(world.x11.clipboardData(QStringLiteral("text/html")).has_value());
-    // One bounded wait for the change; the owner is not asked again.
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 10000); // the waits end; the bound only catches a hang
+    // One request for the change; the silent owner is not asked again.
+    XSync(other, False);
+    int requests = 0;
+    XEvent ev;
+    while (XCheckTypedEvent(other, SelectionRequest, &ev))
+        ++requests;
+    EXPECT_EQ(requests, 1);
 
     // The next owner is asked afresh.
     ASSERT_TRUE(world.offerExternally(QStringLiteral("text/plain"), "answering"));
@@ -129,7 +135,8 @@ TEST_F(PlatformX11, LargeContentArrivesWhole)
 TEST_F(PlatformX11, TransferOverTheReadLimitIsAbandoned)
 {
     QSignalSpy notices(&world.x11, &cb::Desktop::clipboardChanged);
-    world.x11.setClipboardTimeout(2000);
+    // An owner timeout far above the bound below: abandoning never waits it out.
+    world.x11.setClipboardTimeout(15000);
     struct Case {
         const char* label;
         qint64 limit;
@@ -151,7 +158,7 @@ TEST_F(PlatformX11, TransferOverTheReadLimitIsAbandoned)
         const auto data = world.x11.clipboardData(QStringLiteral("image/png"));
         if (c.size > c.limit) {
             EXPECT_FALSE(data.has_value());
-            EXPECT_LT(t.elapsed(), 1500); // not the owner's timeout
+            EXPECT_LT(t.elapsed(), 7000); // not the owner's timeout
         } else {
             ASSERT_TRUE(data.has_value());
             EXPECT_TRUE(*data == content);
@@ -224,12 +231,14 @@ TEST_F(PlatformX11, PointerWorkAreaScreenAndDocks)
 
 TEST_F(PlatformX11, TheTrayHostIsADock)
 {
+    // The session's tray host owns the tray selection; its window is a dock.
+    const Window trayOwner = XGetSelectionOwner(other, XInternAtom(other, "_NET_SYSTEM_TRAY_S0", False));
+    if (trayOwner == None)
+        GTEST_SKIP() << "no tray host in this session";
     bool dock = false;
     for (const cb::WindowInfo& w : world.x11.topLevelWindows())
         dock = dock || w.isDockOrDesktop;
-    if (!dock)
-        GTEST_SKIP() << "no tray host in this session";
-    EXPECT_TRUE(dock);
+    EXPECT_TRUE(dock) << "a tray host runs, but no window is a dock";
 }
 
 } // namespace

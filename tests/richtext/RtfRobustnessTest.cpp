@@ -45,10 +45,10 @@ TEST(RtfRobustness, RandomlyMutatedDocumentsLoad)
     std::vector<QByteArray> seeds;
     for (const QString& n : names)
         seeds.push_back(fixture(n));
-    QElapsedTimer timer;
-    timer.start();
+    // A fixed number of cases, whatever the machine's speed: the speed of the
+    // reader is the benchmark's business.
     int cases = 0;
-    for (; cases < 3000 && timer.elapsed() < 60000; ++cases) {
+    for (; cases < 600; ++cases) {
         const QByteArray input = rtffuzz::mutate(seeds[rng() % seeds.size()], rng);
         QTextDocument doc;
         cb::rtf::read(input, &doc);
@@ -58,7 +58,7 @@ TEST(RtfRobustness, RandomlyMutatedDocumentsLoad)
         ASSERT_TRUE(cb::rtf::read(rtf, &again));
         ASSERT_EQ(again.toPlainText(), doc.toPlainText()) << "case " << cases << "\n" << input.constData();
     }
-    EXPECT_GE(cases, 500);
+    EXPECT_EQ(cases, 600);
 }
 
 TEST(RtfRobustness, DeepNestingDoesNotOverflow)

@@ -320,15 +320,19 @@ TEST_F(ClipViewerTest, ImageModesPlaceThePicture)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
     PictureView* pv = viewer->pictureView();
 
+    // A pane of a known size: 620 x 470 with no frame.
+    pv->setFrameShape(QFrame::NoFrame);
+    pv->setFixedSize(620, 470);
     prefs.imageScale = 1;
     viewer->applyPreferences();
     viewer->showClip(big);
+    QApplication::processEvents();
     const QSize pane = pv->viewport()->size();
-    EXPECT_EQ(pv->pictureRect(), fitImage({1200, 900}, pane).rect);
-    EXPECT_LT(pv->pictureRect().width(), pane.width());
+    ASSERT_EQ(pane, QSize(620, 470));
+    // 1200 x 900 at 50 % is 600 x 450, the largest that leaves 10 pixels.
+    EXPECT_EQ(pv->pictureRect(), QRect(7, 7, 600, 450));
     viewer->showClip(small);
-    EXPECT_EQ(pv->pictureRect().size(), QSize(40, 30));
-    EXPECT_EQ(pv->pictureRect().left(), (pane.width() - 40 - 5) / 2);
+    EXPECT_EQ(pv->pictureRect(), QRect(287, 217, 40, 30));
 
     prefs.imageScale = 2;
     viewer->applyPreferences();

@@ -60,7 +60,8 @@ TEST(FitImage, ScrollAndStretchModes)
 {
     EXPECT_EQ(pictureRect(ImageMode::Scroll, {800, 600}, {400, 300}), QRect(0, 0, 800, 600));
     EXPECT_EQ(pictureRect(ImageMode::Stretch, {80, 60}, {400, 300}), QRect(0, 0, 400, 300));
-    EXPECT_EQ(pictureRect(ImageMode::Scale, {80, 60}, {400, 300}), fitImage({80, 60}, {400, 300}).rect);
+    EXPECT_EQ(pictureRect(ImageMode::Scale, {80, 60}, {400, 300}), QRect(157, 117, 80, 60));
+    EXPECT_EQ(pictureRect(ImageMode::Scale, {800, 600}, {400, 300}), QRect(5, 3, 384, 288));
     EXPECT_EQ(imageModeFromSetting(0), ImageMode::Scroll);
     EXPECT_EQ(imageModeFromSetting(1), ImageMode::Scale);
     EXPECT_EQ(imageModeFromSetting(2), ImageMode::Stretch);
