@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +49,32 @@ QIcon toolbarIcon(const char* themeName, const QString& command)
 }
 
 } // namespace
+
+QIcon withClearDisabledLook(const QIcon& base)
+{
+    // Symbolic theme icons are grey already; the style's greying of them is
+    // hard to tell from the enabled look. A disabled button shows its icon
+    // faded well back instead.
+    if (base.isNull())
+        return base;
+    QIcon out;
+    for (int side : {16, 20, 22, 24, 32, 48}) {
+        const QPixmap normal = base.pixmap(QSize(side, side), QIcon::Normal);
+        if (normal.isNull())
+            continue;
+        out.addPixmap(normal, QIcon::Normal);
+        out.addPixmap(base.pixmap(QSize(side, side), QIcon::Active), QIcon::Active);
+        QPixmap faded(normal.size());
+        faded.setDevicePixelRatio(normal.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.3);
+        painter.drawPixmap(0, 0, normal);
+        painter.end();
+        out.addPixmap(faded, QIcon::Disabled);
+    }
+    return out.isNull() ? base : out;
+}
 
 CommandSet::CommandSet(QObject* parent) : QObject(parent) {}
 
@@ -114,6 +142,7 @@ void CommandSet::buildMenuBar(QMenuBar* bar)
                 break;
             case CommandSpec::Command:
                 stack.last()->addAction(placeholder(cmd));
+                m_menuCaptions.insert(QString::fromLatin1(cmd.name), QString::fromUtf8(cmd.caption));
                 break;
             }
         }
@@ -133,7 +162,7 @@ void CommandSet::buildToolbar(QToolBar* bar)
         if (!a)
             continue;
         if (a->icon().isNull())
-            a->setIcon(toolbarIcon(t.icon, name));
+            a->setIcon(withClearDisabledLook(toolbarIcon(t.icon, name)));
         bar->addAction(a);
         m_toolbarHints.insert(name, QString::fromUtf8(t.hint));
         if (QWidget* w = bar->widgetForAction(a)) {
@@ -147,6 +176,7 @@ QMenu* CommandSet::buildTrayMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("pop1"));
+    m_trayMenu = menu;
     m_menus.insert(menu->objectName(), menu);
     track(menu);
     for (const CommandSpec& cmd : trayMenuTable()) {
@@ -156,6 +186,28 @@ QMenu* CommandSet::buildTrayMenu(QWidget* parent)
             menu->addAction(placeholder(cmd));
     }
     return menu;
+}
+
+QAction* CommandSet::menuStandIn(QAction* a, const QString& caption)
+{
+    auto* s = new QAction(caption, a);
+    s->setObjectName(a->objectName());
+    s->setStatusTip(a->statusTip());
+    // Shown for reference; the part's own action keeps the key.
+    s->setShortcut(a->shortcut());
+    s->setShortcutContext(Qt::WidgetShortcut);
+    s->setIcon(a->icon());
+    s->setIconVisibleInMenu(false);
+    auto sync = [s, a] {
+        s->setEnabled(a->isEnabled());
+        s->setVisible(a->isVisible());
+        s->setCheckable(a->isCheckable());
+        s->setChecked(a->isChecked());
+    };
+    sync();
+    connect(a, &QAction::changed, s, sync);
+    connect(s, &QAction::triggered, a, [a] { a->trigger(); });
+    return s;
 }
 
 bool CommandSet::placeAction(QAction* a)
@@ -177,9 +229,29 @@ bool CommandSet::placeAction(QAction* a)
         for (QAction* x : list) {
             if (x != old)
                 continue;
+            // The main menu keeps its own caption where the part's action
+            // carries another one (the list's "&Delete Clip" is "&Delete" in
+            // the Edit menu): a stand-in with the menu's caption runs it.
+            const QString caption = m_menuCaptions.value(name);
+            if (qobject_cast<QMenu*>(c.data()) && c.data() != m_trayMenu && !caption.isEmpty()
+                && caption != a->text()) {
+                c->insertAction(old, menuStandIn(a, caption));
+                c->removeAction(old);
+                // The part's action keeps its key in the main window.
+                QWidget* holder = c->parentWidget();
+                while (holder && qobject_cast<QMenu*>(holder))
+                    holder = holder->parentWidget();
+                if (holder && !holder->window()->actions().contains(a))
+                    holder->window()->addAction(a);
+                continue;
+            }
             c->insertAction(old, a);
             c->removeAction(old);
             if (auto* bar = qobject_cast<QToolBar*>(c.data())) {
+                if (!a->property("cbFadedWhenDisabled").toBool()) {
+                    a->setIcon(withClearDisabledLook(a->icon()));
+                    a->setProperty("cbFadedWhenDisabled", true);
+                }
                 const QString hint = m_toolbarHints.value(name);
                 if (QWidget* w = bar->widgetForAction(a); w && !hint.isEmpty()) {
                     w->setToolTip(shortHint(hint));

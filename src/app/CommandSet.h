@@ -9,12 +9,16 @@
 #include <QString>
 
 class QAction;
+class QIcon;
 class QMenu;
 class QMenuBar;
 class QToolBar;
 class QWidget;
 
 namespace cb {
+
+// The icon with a clearly faded look for its disabled state.
+QIcon withClearDisabledLook(const QIcon& base);
 
 class CommandSet : public QObject {
     Q_OBJECT
@@ -40,10 +44,13 @@ public:
 private:
     QAction* placeholder(const struct CommandSpec& cmd);
     void track(QWidget* container);
+    QAction* menuStandIn(QAction* a, const QString& caption);
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QString> m_toolbarHints;
+    QHash<QString, QString> m_menuCaptions; // the main menu's caption of each command
+    QMenu* m_trayMenu = nullptr;
     QList<QPointer<QWidget>> m_containers;
 };
 

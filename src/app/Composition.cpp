@@ -9,6 +9,8 @@
 #include "app/HousekeepingWiring.h"
 #include "app/OptionsWiring.h"
 #include "app/RulesWiring.h"
+#include "app/SettingsWiring.h"
+#include "app/WindowWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -35,6 +37,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     create.runClipListClick = [this] { m_ctx.session.mainWindow = WindowId(m_main.winId()); };
 
     MainPanes& panes = m_main.panes();
+    wireSettingsToPanes(m_main.settingsApplier(), panes);
     if (BrowsePanes* browse = panes.browse) {
         for (QAction* a : browse->actions())
             m_main.placeAction(a);
@@ -88,6 +91,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     new OptionsWiring(m_ctx, m_main, this);
     wireCategoryDialogs(m_ctx, m_main, this);
     m_rules = std::make_unique<RulesWiring>(m_ctx, m_main, this);
+    new WindowWiring(m_main, this);
 }
 
 Composition::~Composition() = default;

@@ -5,6 +5,8 @@
 #include "app/CommandSet.h"
 #include "app/CommandTable.h"
 #include "app/DataFolder.h"
+#include "app/FirstRunLayout.h"
+#include "app/HelpGuide.h"
 #include "app/SettingsApplier.h"
 #include "app/SettingsLoader.h"
 #include "app/SplashWindow.h"
@@ -112,9 +114,21 @@ void TfrmMain::buildWindow()
     on("ExitCuttlebox1", &TfrmMain::mnuExitClick);
     on("ShowCuttlebox1", &TfrmMain::showCuttlebox1Click);
     on("HelpContents1", &TfrmMain::helpContents1Click);
+    m_help = new HelpGuide(m_ctx.programFolder, this);
+    m_help->onMissing = [this] {
+        if (m_ctx.prompter)
+            m_ctx.prompter->message(MsgIcon::Information, QStringLiteral("Cuttlebox"),
+                                    QStringLiteral("The help file is not installed."));
+    };
+    setHelpContext(this, kHelpMainWindow);
     on("About1", &TfrmMain::about1Click);
 
     connect(m_tray, &TrayController::clicked, this, &TfrmMain::systrayDefaultFunction);
+    // A tray host that goes away must not take the hidden window with it.
+    connect(m_tray, &TrayController::availabilityChanged, this, [this](bool available) {
+        if (!available && m_hiddenToTray && !isVisible())
+            showMinimized();
+    });
     connect(m_tray, &TrayController::menuAboutToShow, this, &TfrmMain::updateToggleCaption);
 
     // The designed size and place; Left is remembered as the default of the
@@ -192,7 +206,7 @@ TfrmMain::CreateResult TfrmMain::formCreate(TfrmSplash* splash)
         // 5.
         loadSettingsOrThrow();
         // 6.
-        m_helpFile = m_ctx.programFolder + QStringLiteral("/cuttlebox.chm");
+        m_help->setProgramFolder(m_ctx.programFolder);
         // 7. The design Left stays the default of the Left key; the window is
         // not shown before it is complete, so it need not move off-screen.
         // 8.
@@ -227,6 +241,10 @@ TfrmMain::CreateResult TfrmMain::formCreate(TfrmSplash* splash)
             runHook(m_creation.expandTreeOnStart);
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
+        // The window opens after a partial start, whatever StartMin says, and
+        // its first activation still brings the tray icon.
+        m_partialStart = true;
+        m_firstActivationPending = true;
         return CreateResult::Partial;
     }
     return CreateResult::Ok;
@@ -252,6 +270,14 @@ void TfrmMain::restoreLayoutOrThrow()
 {
     LayoutRestore read;
     WindowLayout layout = currentLayout();
+    if (m_ctx.store.isOpen() && !layoutStored(m_ctx.store)) {
+        // A first start: a window that fits this screen, not the designed
+        // 640 x 480 with clipped columns.
+        QScreen* s = QGuiApplication::primaryScreen();
+        const QWidget* list = m_panes.clipList;
+        applyLayout(firstRunLayout(s ? s->availableGeometry() : QRect(), list ? list->fontMetrics() : fontMetrics()));
+        return;
+    }
     try {
         readLayout(m_ctx.store, m_savedDesignLeft, read);
     } catch (...) {
@@ -347,7 +373,7 @@ void TfrmMain::ensureOnScreen()
 
 void TfrmMain::showAtStart()
 {
-    if (m_ctx.prefs.startMin) {
+    if (m_ctx.prefs.startMin && !m_partialStart) {
         // Never shown: the first activation's work happens now, and only the
         // tray icon appears (or a minimized window when there is no tray).
         firstActivation();
@@ -362,11 +388,12 @@ void TfrmMain::firstActivation()
 {
     if (!m_firstActivationPending || m_closing)
         return;
-    if (m_ctx.prefs.startMin) {
+    // The icon first: hiding to the tray needs it to be there.
+    m_tray->showIcon();
+    if (m_ctx.prefs.startMin && !m_partialStart) {
         mnuHideClick();
         restoreLayout();
     }
-    m_tray->showIcon();
     m_firstActivationPending = false;
     runHook(m_creation.runClipListClick);
 }
@@ -375,7 +402,9 @@ void TfrmMain::mnuHideClick()
 {
     if (m_hiddenToTray)
         return;
-    if (m_tray->trayAvailable()) {
+    // Only an icon really on show brings the window back; without one the
+    // window is minimized, so it stays within reach.
+    if (m_tray->iconShown()) {
         hide();
     } else {
         // No tray to come back from: minimizing keeps the window reachable.
@@ -429,18 +458,8 @@ void TfrmMain::mnuExitClick()
 
 void TfrmMain::helpContents1Click()
 {
-    // The help lives beside the program; it opens in the user's viewer.
-    const QString html = m_ctx.programFolder + QStringLiteral("/cuttlebox.html");
-    const QString path = QFile::exists(html) ? html : m_helpFile;
-    if (!path.isEmpty() && QFile::exists(path)) {
-        QUrl url = QUrl::fromLocalFile(path);
-        url.setFragment(QStringLiteral("10"));
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    if (m_ctx.prompter)
-        m_ctx.prompter->message(MsgIcon::Information, QStringLiteral("Cuttlebox"),
-                                QStringLiteral("The help file is not installed."));
+    // The guide beside the program, in the user's browser, at its contents.
+    m_help->open(kHelpContents);
 }
 
 void TfrmMain::about1Click()
@@ -498,6 +517,14 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     if (!m_exitRequested && m_ctx.prefs.closeButton) {
         event->ignore();
         mnuHideClick();
+        // The first time, say where the window went and how to end for good.
+        if (m_hiddenToTray && !isVisible() && !m_toldAboutTray) {
+            m_toldAboutTray = true;
+            m_tray->showMessage(QStringLiteral("Cuttlebox is still running"),
+                                QStringLiteral("Cuttlebox keeps collecting clips in the background. "
+                                               "Click its icon to open it again, or choose Exit Cuttlebox "
+                                               "from the icon's menu to end it."));
+        }
         return;
     }
     m_closing = true;
@@ -518,7 +545,7 @@ void TfrmMain::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized()) {
-        if (m_tray->trayAvailable()) {
+        if (m_tray->iconShown()) {
             // Minimize always hides to the tray; leave the state change first.
             QTimer::singleShot(0, this, [this] {
                 // The minimized state stays: clearing it on X11 maps the

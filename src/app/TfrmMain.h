@@ -21,6 +21,7 @@ namespace cb {
 
 struct AppContext;
 class CommandSet;
+class HelpGuide;
 class SettingsApplier;
 class TfrmSplash;
 class TrayController;
@@ -43,6 +44,7 @@ public:
     CommandSet& commands() { return *m_commands; }
     TrayController& tray() { return *m_tray; }
     MainPanes& panes() { return m_panes; }
+    HelpGuide& help() { return *m_help; }
 
     // Swaps the placeholder whose objectName equals a->objectName() in every
     // menu and toolbar where it stands.
@@ -75,6 +77,7 @@ public:
     bool hiddenToTray() const { return m_hiddenToTray; }
     bool firstActivationPending() const { return m_firstActivationPending; }
     bool closed() const { return m_closed; }
+    bool partialStart() const { return m_partialStart; }
     int savedDesignLeft() const { return m_savedDesignLeft; }
     // Status bar panels 0 (hint), 1 (AutoPaste), 2 (clip list).
     QLabel* statusPanel(int index) const;
@@ -127,7 +130,7 @@ private:
 
     std::optional<std::pair<int, int>> m_pendingSplit; // tree width, list height
     std::function<bool()> m_modalOpen;
-    QString m_helpFile;
+    HelpGuide* m_help = nullptr;
     int m_savedDesignLeft = 0;
     bool m_hiddenToTray = false;
     bool m_firstActivationPending = false;
@@ -135,6 +138,8 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_storeReady = false;
+    bool m_partialStart = false;   // a creation step failed: the window opens regardless
+    bool m_toldAboutTray = false;  // the close-to-tray message was shown
 };
 
 } // namespace cb

@@ -59,6 +59,18 @@ bool TrayController::iconVisible() const
     return m_icon->isVisible();
 }
 
+bool TrayController::iconShown() const
+{
+    return m_wanted && m_icon->isVisible() && m_check();
+}
+
+void TrayController::showMessage(const QString& title, const QString& text)
+{
+    m_lastMessage = text;
+    if (iconShown())
+        m_icon->showMessage(title, text, QSystemTrayIcon::Information, 8000);
+}
+
 void TrayController::poll()
 {
     const bool now = m_check();

@@ -3,6 +3,7 @@
 // has no tray host the icon cannot show; the controller keeps checking and
 // shows it as soon as a tray appears.
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QMenu;
@@ -25,6 +26,11 @@ public:
     void hideIcon();
     bool iconWanted() const { return m_wanted; }
     bool iconVisible() const;
+    // The icon is on show in a tray that exists: the window may hide there.
+    bool iconShown() const;
+    // A balloon message from the icon (when it is on show).
+    void showMessage(const QString& title, const QString& text);
+    QString lastMessage() const { return m_lastMessage; }
     QSystemTrayIcon* icon() const { return m_icon; }
 
 signals:
@@ -43,6 +49,7 @@ private:
     std::function<bool()> m_check;
     bool m_wanted = false;
     bool m_lastAvailable = false;
+    QString m_lastMessage;
 };
 
 } // namespace cb

@@ -12,6 +12,7 @@
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -46,6 +47,10 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Veldra"));
     QApplication::setApplicationVersion(QStringLiteral(CB_VERSION));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the embedded web view
+    // The web engine describes its set-up on every start; only its warnings
+    // belong on the console (QT_LOGGING_RULES still overrides this).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\n"
+                                                    "qt.webenginecontext.debug=false"));
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     instance.listen();

@@ -12,6 +12,7 @@
 #include "browse/WelcomeClip.h"
 #include "capture/ClipCreator.h"
 #include "platform/Prompter.h"
+#include "store/ClipRows.h"
 #include "store/ClipStore.h"
 #include "store/Preferences.h"
 #include "store/SessionState.h"
@@ -96,6 +97,7 @@ BrowsePanes::BrowsePanes(ClipStore& store, SessionState& session, const Preferen
         m_detPop->popup(m_list->viewport()->mapToGlobal(pos));
     });
     connect(&m_creator, &ClipCreator::clipStored, this, &BrowsePanes::onClipStored);
+    connect(&m_creator, &ClipCreator::clipAppended, this, &BrowsePanes::onClipAppended);
     connect(&m_clips, &QAbstractItemModel::rowsInserted, this, [this] {
         if (!m_suppress)
             writeCount();
@@ -382,11 +384,20 @@ void BrowsePanes::newCategory()
     }
     if (!parent)
         return;
+    CategoryNode* created = nullptr;
     try {
         syncExpansionFromView();
-        createCategory(m_store, m_categories, parent, *name);
+        created = createCategory(m_store, m_categories, parent, *name);
     } catch (const SqlError& e) {
         reportError(e.text());
+    }
+    if (created) {
+        // A new node under a collapsed parent would be out of sight.
+        applyExpansionToView();
+        m_tree->expand(m_categories.indexOf(parent));
+        const QModelIndex at = m_categories.indexOf(created);
+        m_tree->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        m_tree->scrollTo(at);
     }
     updateCategoryCommands();
 }
@@ -507,12 +518,17 @@ void BrowsePanes::dropOnCategory(const QMimeData* mime, CategoryNode* target)
         return;
     ClipDrag clips;
     if (readClipDrag(mime, clips)) {
+        // Moving clips may redraw the tree's nodes (the Trash's state); the
+        // user's expanded nodes stay as they were.
+        syncExpansionFromView();
         try {
             moveClipsToCategory(m_store, clips.clipIds, target->id);
         } catch (const SqlError& e) {
             reportError(e.text());
+            applyExpansionToView();
             return;
         }
+        applyExpansionToView();
         if (m_clips.categoryId() == clips.sourceCategoryId) {
             std::vector<int> rows;
             for (qint64 id : clips.clipIds)
@@ -753,6 +769,22 @@ void BrowsePanes::setHotkeyItemsOnly(bool on)
     BusyCursor busy;
     reloadClipList();
     emit clipSelected(0);
+}
+
+void BrowsePanes::onClipAppended(qint64 clipId)
+{
+    // The row's size and the shown content change with every append.
+    std::optional<ClipRecord> rec;
+    try {
+        rec = readClip(m_store, clipId);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!rec || m_clips.rowOfClip(clipId) < 0)
+        return;
+    m_clips.updateClip(*rec);
+    if (selectedClipId() == clipId)
+        emit clipSelected(clipId);
 }
 
 void BrowsePanes::onClipStored(const ClipRecord& record)

@@ -105,6 +105,7 @@ private:
     void onCategorySelectionChanged();
     void onClipSelectionChanged();
     void onClipStored(const ClipRecord& record);
+    void onClipAppended(qint64 clipId);
     void onHeaderClicked(int section);
     void activateClip();
     void onLinkClicked(int row);

@@ -437,8 +437,17 @@ QString ClipListModel::cellText(const PackedRow& r, int column) const
 {
     switch (column) {
     case NameCol: {
-        // One line per row, whatever the name holds.
-        QString s = view(r.name).left(1000).toString();
+        // One line per row, whatever the name holds; white space and control
+        // characters at either end are not shown (a name that starts with a
+        // line break shows its first words).
+        QStringView name = view(r.name);
+        auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+        while (!name.isEmpty() && blank(name.front()))
+            name = name.mid(1);
+        name = name.left(1000);
+        while (!name.isEmpty() && blank(name.back()))
+            name.chop(1);
+        QString s = name.toString();
         for (QChar& c : s)
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
                 c = QLatin1Char(' ');

@@ -9,7 +9,7 @@ QString welcomeDocumentHtml()
 {
     // Product name in blue, the word clip in dark-red italics, web browser in bold.
     return QStringLiteral(R"(<html><body style="font-family:Arial; font-size:10pt; color:#000000">
-<h1 style="font-size:18pt">Welcome to <span style="color:#0000ff">Cuttlebox</span> 4.0</h1>
+<h1 style="font-size:18pt">Welcome to <span style="color:#0000ff">Cuttlebox</span> )" CB_VERSION R"(</h1>
 <h2 style="font-size:13pt">Overview</h2>
 <p><span style="color:#0000ff">Cuttlebox</span> keeps a history of your clipboard. Whatever you copy
 with Ctrl+C &mdash; a sentence from a document, a picture, a list of files &mdash; becomes a

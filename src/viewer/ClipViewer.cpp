@@ -382,7 +382,9 @@ void ClipViewer::showClipKeepingTab(qint64 clipId)
 
 void ClipViewer::updateTextCommands()
 {
-    const bool text = !isPictureShown();
+    // The text commands act on a shown text clip; with no clip or a picture
+    // they have nothing to work on.
+    const bool text = m_clipId > 0 && !m_picture;
     for (const char* name : {"vpReformat", "vpChangeCase", "vpUpperCase", "vpLowerCase", "vpMixedCase",
                              "vpToggleCase", "vpUndo", "vpPaste"})
         action(QString::fromLatin1(name))->setEnabled(text);

@@ -96,6 +96,7 @@ TEST_F(MainWindowTest, CloseButtonOneHidesAndZeroEndsTheProgram)
 {
     ASSERT_EQ(create(), TfrmMain::CreateResult::Ok);
     main->showAtStart();
+    main->firstActivation(); // the tray icon appears: the window may hide there
     EXPECT_TRUE(ctx->prefs.closeButton);
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(main->hiddenToTray());
@@ -121,6 +122,7 @@ TEST_F(MainWindowTest, MinimizeAlwaysHidesToTheTray)
         presetSettings({{"CloseButton", closeButton}});
         ASSERT_EQ(create(true), TfrmMain::CreateResult::Ok);
         main->showAtStart();
+        main->firstActivation(); // the tray icon appears: the window may hide there
         main->showMinimized();
         EXPECT_TRUE(cbtest::waitFor([&] { return main->hiddenToTray() && !main->isVisible(); }))
             << "CloseButton " << closeButton;
@@ -164,6 +166,7 @@ TEST_F(MainWindowTest, TrayToggleAndItsCaption)
 {
     ASSERT_EQ(create(), TfrmMain::CreateResult::Ok);
     main->showAtStart();
+    main->firstActivation(); // the tray icon appears: the window may hide there
     QAction* toggle = main->commands().action("ShowCuttlebox1");
     QMenu* pop1 = main->commands().menu("pop1");
     ASSERT_TRUE(toggle && pop1);

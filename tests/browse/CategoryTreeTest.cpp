@@ -398,3 +398,26 @@ TEST_F(BrowseTest, RefreshShowsTheDefaultCategoryAfresh)
     EXPECT_EQ(clips().rowCount(), 2);
     EXPECT_EQ(tree()->selectedNode()->id, 2);
 }
+
+TEST_F(BrowseTest, NewCategoryUnderACollapsedParentIsShownAndSelected)
+{
+    start();
+    const qint64 parent = addCategory("Parent", 0);
+    addCategory("Existing child", parent);
+    store.exec("DELETE FROM CATS");
+    start();
+    CategoryNode* p = cats().findById(parent);
+    ASSERT_TRUE(p);
+    tree()->collapse(cats().indexOf(p));
+    selectCategory(parent);
+    names.enqueue(QStringLiteral("Fresh"));
+    panes->newCategory();
+    CategoryNode* fresh = nullptr;
+    for (const auto& c : p->children)
+        if (c->name == "Fresh")
+            fresh = c.get();
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(tree()->isExpanded(cats().indexOf(p)));
+    EXPECT_EQ(tree()->selectedNode(), fresh);
+    EXPECT_EQ(panes->selectedCategoryId(), fresh->id);
+}

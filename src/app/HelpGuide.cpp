@@ -1,0 +1,92 @@
+#include "app/HelpGuide.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
+
+namespace cb {
+
+namespace {
+const char kContextProperty[] = "cbHelpContext";
+}
+
+QString helpGuidePath(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("/help/cuttlebox.html");
+}
+
+QUrl helpUrl(const QString& programFolder, int context)
+{
+    const QString path = helpGuidePath(programFolder);
+    if (programFolder.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setFragment(QString::number(context));
+    return url;
+}
+
+void setHelpContext(QWidget* window, int context)
+{
+    if (window)
+        window->setProperty(kContextProperty, context);
+}
+
+int helpContextOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kContextProperty);
+        if (v.isValid())
+            return v.toInt();
+    }
+    return kHelpContents;
+}
+
+HelpGuide::HelpGuide(QString programFolder, QObject* parent)
+    : QObject(parent), m_programFolder(std::move(programFolder))
+{
+    m_open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    qApp->installEventFilter(this);
+}
+
+HelpGuide::~HelpGuide()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool HelpGuide::open(int context)
+{
+    const QUrl url = helpUrl(m_programFolder, context);
+    if (url.isEmpty()) {
+        if (onMissing)
+            onMissing();
+        return false;
+    }
+    return m_open(url);
+}
+
+bool HelpGuide::eventFilter(QObject* watched, QEvent* event)
+{
+    // F1 belongs to the window with the focus, before any shortcut sees it
+    // (the Help menu's Contents only shows the key).
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept(); // the key goes to the widget, not to a shortcut
+        return false;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        focus = QApplication::activeWindow();
+    if (watched != focus && focus)
+        return false; // handled once, where the key lands
+    open(helpContextOf(focus ? focus : static_cast<QWidget*>(watched)));
+    return true;
+}
+
+} // namespace cb
