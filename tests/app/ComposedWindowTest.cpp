@@ -376,7 +376,7 @@ TEST(ComposedWindowBehaviour, TheGuideHasAnAnchorForEveryHelpContext)
     for (const char* id : {"10", "50", "300", "capture", "recall"})
         EXPECT_TRUE(html.contains(QByteArray("id=\"") + id + "\"")) << id;
     // Every link inside the guide leads to one of its own anchors.
-    QRegularExpression href(R"(href="#([^"]+)")");
+    QRegularExpression href(R"re(href="#([^"]+)")re");
     for (auto it = href.globalMatch(QString::fromUtf8(html)); it.hasNext();) {
         const QString target = it.next().captured(1);
         EXPECT_TRUE(html.contains(("id=\"" + target + "\"").toUtf8())) << target.toStdString();

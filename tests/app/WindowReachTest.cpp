@@ -54,9 +54,9 @@ TEST(WindowReach, HidingNeedsAnIconOnShow)
     ComposedWindow w;
     ASSERT_EQ(w.create(), TfrmMain::CreateResult::Ok);
     w.main->showAtStart();
-    QApplication::processEvents();
-    // Before the first activation no icon is on show: hiding would lose the
-    // window, so it is minimized instead.
+    // Before the first activation (still queued) no icon is on show: hiding
+    // would lose the window, so it is minimized instead.
+    ASSERT_TRUE(w.main->firstActivationPending());
     ASSERT_FALSE(w.main->tray().iconShown());
     w.main->mnuHideClick();
     EXPECT_TRUE(w.main->isVisible());

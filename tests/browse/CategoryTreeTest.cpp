@@ -47,7 +47,8 @@ TEST_F(BrowseTest, FirstStartBuildsRootDefaultAndTrashWithWelcomeClip)
     text.loadContent(readClipBlob(store, welcome[0].rowId));
     EXPECT_GT(welcome[0].size, 1000);
     EXPECT_EQ(welcome[0].size, text.plainText().size());
-    EXPECT_TRUE(text.plainText().startsWith("Welcome to Cuttlebox 4.0"));
+    // The one version of the program, not a number of its own.
+    EXPECT_TRUE(text.plainText().startsWith("Welcome to Cuttlebox " CB_VERSION)) << text.plainText().left(40).toStdString();
     EXPECT_TRUE(readClipBlob(store, welcome[0].rowId).startsWith("{\\rtf"));
     EXPECT_TRUE(prompter.shown.isEmpty());
 
@@ -166,6 +167,8 @@ TEST_F(BrowseTest, NewAndRenameStoreNamesIntact)
     const QStringList odd = {"It's \"quoted\"", "two\nlines", QString(10000, QChar(u'n')),
                              QString::fromUtf8("\u0645\u0631\u062d\u0628\u0627 RTL"), "x'); DROP TABLE CLIPDATA; --"};
     for (const QString& name : odd) {
+        // A new category is selected once made; each of these goes under 2.
+        selectCategory(2);
         names.enqueue(name);
         panes->newCategory();
         const qint64 id = cats().findById(2)->children.back()->id;
