@@ -13,10 +13,11 @@ PKGS=(
   # libraries
   libsqlite3-dev libsodium-dev libdeflate-dev libhunspell-dev hunspell-en-us
   libcurl4-openssl-dev libemf2svg-dev libcanberra-dev libpcre2-dev
-  libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev
+  libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev libatspi2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless desktop for tests and for `make run` without a display
   xvfb openbox trayer xclip xdotool x11-utils x11-apps
+  dbus-daemon dbus-bin at-spi2-core
   fonts-dejavu-core sqlite3 python3
   # output tests: PDF read-back, a loopback SMTP server, a self-signed certificate,
   # metric-compatible Arial and Times New Roman for printed pages

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command inside a private headless desktop: Xvfb on a free display,
-# openbox as window manager and trayer as tray host. Each is stopped by its
-# own PID when the command ends.
+# openbox as window manager, trayer as tray host, and a private session bus
+# with the accessibility bus on it (programs' text carets are read there).
+# Each is stopped by its own PID when the command ends.
 #   scripts/xsession.sh [--no-tray] COMMAND [ARGS...]
 set -u
 
@@ -37,6 +38,24 @@ export DISPLAY=":$(head -n1 "$session/display")"
 export XDG_RUNTIME_DIR="$session/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+# A session bus of our own, and the accessibility bus registered on it.
+if command -v dbus-daemon >/dev/null 2>&1 && [ -x /usr/libexec/at-spi-bus-launcher ]; then
+  exec 4>"$session/bus-address"
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$session/bus" --print-address=4 \
+    >"$session/dbus.log" 2>&1 &
+  pids+=($!)
+  exec 4>&-
+  if wait_until 10 test -s "$session/bus-address"; then
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$session/bus"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$session/atspi.log" 2>&1 &
+    pids+=($!)
+    wait_until 10 sh -c 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix' \
+      || echo "xsession: accessibility bus did not start" >&2
+  else
+    echo "xsession: session bus did not start" >&2
+  fi
+fi
 
 openbox --sm-disable >"$session/openbox.log" 2>&1 &
 pids+=($!)

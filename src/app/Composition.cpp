@@ -11,6 +11,7 @@
 #include "app/RulesWiring.h"
 #include "app/SettingsWiring.h"
 #include "app/WindowWiring.h"
+#include "app/RoutingWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -92,6 +93,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     wireCategoryDialogs(m_ctx, m_main, this);
     m_rules = std::make_unique<RulesWiring>(m_ctx, m_main, this);
     new WindowWiring(m_main, this);
+    m_routing = std::make_unique<RoutingWiring>(m_ctx, m_main);
 }
 
 Composition::~Composition() = default;
@@ -163,6 +165,7 @@ void Composition::startCapture()
             if (QAction* a = commands.action(QString::fromLatin1(name)))
                 a->setChecked(on);
     });
+    m_routing->attachCapture(*m_capture);
     // Clipboard transfers are the large blocks this program makes.
     connect(&desktop, &Desktop::clipboardChanged, &m_idleHeapRelease, &IdleHeapRelease::noteActivity);
     m_tracker->start();

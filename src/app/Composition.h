@@ -15,6 +15,7 @@ class CaptureCycle;
 class PasteWiring;
 class SearchWiring;
 class RulesWiring;
+class RoutingWiring;
 class SourceWindowTracker;
 class TfrmMain;
 
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<PasteWiring> m_paste;
     std::unique_ptr<SearchWiring> m_search;
     std::unique_ptr<RulesWiring> m_rules;
+    std::unique_ptr<RoutingWiring> m_routing;
     IdleHeapRelease m_idleHeapRelease;
 };
 

@@ -100,11 +100,15 @@ public:
     virtual QString windowProcessFileName(WindowId window) = 0;
     // Texts of the window's child controls, where the platform exposes them.
     virtual QStringList childWindowTexts(WindowId window) = 0;
-    // Caret of the focused application when it can be known, else pointer.
+    // Where a pop-up for the focused application's text caret goes: just
+    // below the caret (its bottom-left corner) when the caret can be read,
+    // else the pointer.
     virtual QPoint caretPosition() = 0;
     virtual QPoint pointerPosition() = 0;
     // Usable screen area (without docks/panels).
     virtual QRect workArea() = 0;
+    // The usable area of the monitor holding point.
+    virtual QRect workAreaAt(const QPoint& point) { Q_UNUSED(point); return workArea(); }
     // The whole screen, or a part of it, as a picture.
     virtual QImage grabScreen(const QRect& area = {}) = 0;
 

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Desktop.h"
 
+#include "platform/x11/AtspiCaret.h"
+
 #include "platform/x11/X11ClipboardReader.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Hotkeys.h"
@@ -418,9 +420,30 @@ QPoint X11Desktop::pointerPosition()
 
 QPoint X11Desktop::caretPosition()
 {
-    // Other programs' carets are not readable without accessibility support;
-    // the pointer is where the user looks.
+    // The focused program's caret over the accessibility bus; programs that
+    // are not on it have no caret we can read, and the pointer is where the
+    // user looks then.
+    if (isAvailable())
+        if (const WindowId fg = foregroundWindow()) {
+            const auto pid = m_conn->cardinals(fg, "_NET_WM_PID");
+            if (!pid.isEmpty())
+                if (const auto caret = x11::atspiCaretRect(qint64(pid.first())))
+                    return QPoint(caret->left(), caret->bottom() + 1);
+        }
     return pointerPosition();
+}
+
+QRect X11Desktop::workAreaAt(const QPoint& point)
+{
+    // _NET_WORKAREA spans every monitor; the monitor holding the point bounds it.
+    const QRect area = workArea();
+    if (QScreen* s = QGuiApplication::screenAt(point)) {
+        const QRect part = area.intersected(s->geometry());
+        if (part.isValid())
+            return part;
+        return s->availableGeometry();
+    }
+    return area;
 }
 
 QRect X11Desktop::workArea()

@@ -47,6 +47,7 @@ public:
     QPoint caretPosition() override;
     QPoint pointerPosition() override;
     QRect workArea() override;
+    QRect workAreaAt(const QPoint& point) override;
     QImage grabScreen(const QRect& area = {}) override;
 
     // True when an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK).

@@ -5,6 +5,7 @@
 // once the window is shown, and "ACTIVE" whenever it gets the focus.
 // WM_CLASS sets the window's class; "terminal" makes it paste like a terminal
 // emulator: Ctrl+Shift+V pastes, Ctrl+V inserts the control character (^V).
+// Its text caret is readable over the accessibility bus.
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -51,6 +52,9 @@ protected:
 
 int main(int argc, char** argv)
 {
+    // On the accessibility bus, as GTK and Qt programs are for screen readers:
+    // the caret of its text is readable there.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: cb_target_app TITLE OUTPUT_FILE [WM_CLASS [terminal]]\n");
