@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
+#include "app/SettingsApplier.h"
 #include "app/TfrmMain.h"
 #include "capture/CaptureCycle.h"
 #include "paste/WindowRouting.h"

@@ -192,6 +192,8 @@ void TfrmCTRLV::ItemProperties1Click()
 
 void TfrmCTRLV::showEvent(QShowEvent* event)
 {
+    // Active already (our own window had the focus): no change announces it.
+    m_wasActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     QDialog::showEvent(event);
     FormShow();
 }

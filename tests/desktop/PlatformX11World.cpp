@@ -107,6 +107,22 @@ QString X11World::targetText(cb::WindowId target)
     return {};
 }
 
+QString X11World::targetFile(cb::WindowId target) const
+{
+    for (const Target& t : m_targets)
+        if (t.id == target)
+            return t.file;
+    return {};
+}
+
+qint64 X11World::targetPid(cb::WindowId target) const
+{
+    for (const Target& t : m_targets)
+        if (t.id == target)
+            return t.process->processId();
+    return 0;
+}
+
 void X11World::closeTarget(cb::WindowId target)
 {
     for (Target& t : m_targets) {

@@ -28,6 +28,11 @@ public:
     void pressKeys(const cb::KeyCombo& combo) override;
     void grabElsewhere(const cb::KeyCombo& combo) override;
 
+    // The target's output file (its text; ".keys" and ".caret" beside it)
+    // and its process id.
+    QString targetFile(cb::WindowId target) const;
+    qint64 targetPid(cb::WindowId target) const;
+
     // Runs a short tool to its end while our event loop keeps running.
     static bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr,
                     int timeoutMs = 10000);

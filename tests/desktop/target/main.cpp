@@ -5,10 +5,13 @@
 // once the window is shown, and "ACTIVE" whenever it gets the focus.
 // WM_CLASS sets the window's class; "terminal" makes it paste like a terminal
 // emulator: Ctrl+Shift+V pastes, Ctrl+V inserts the control character (^V).
-// Its text caret is readable over the accessibility bus.
+// Its text caret is readable over the accessibility bus. Beside OUTPUT_FILE it
+// keeps OUTPUT_FILE.keys (one line per key press, e.g. "Ctrl+Shift+Left")
+// and OUTPUT_FILE.caret (the caret rectangle on the screen: "x y w h").
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -83,6 +86,32 @@ int main(int argc, char** argv)
     QObject::connect(&edit, &QTextEdit::textChanged, save);
     save();
 
+    auto saveCaret = [&] {
+        const QRect r = edit.cursorRect();
+        const QPoint p = edit.viewport()->mapToGlobal(r.topLeft());
+        QFile f(outFile + QStringLiteral(".caret"));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(QStringLiteral("%1 %2 %3 %4").arg(p.x()).arg(p.y()).arg(r.width()).arg(r.height()).toUtf8());
+    };
+    QObject::connect(&edit, &QTextEdit::cursorPositionChanged, saveCaret);
+
+    // Every key press, for keys that leave no text behind.
+    struct KeyLog : QObject {
+        QString file;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress) {
+                const auto* k = static_cast<QKeyEvent*>(e);
+                QFile f(file);
+                if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+                    f.write(QKeySequence(k->keyCombination()).toString(QKeySequence::PortableText).toUtf8() + '\n');
+            }
+            return false;
+        }
+    } keyLog;
+    keyLog.file = outFile + QStringLiteral(".keys");
+    edit.installEventFilter(&keyLog);
+
     edit.show();
     edit.activateWindow();
     // Tells the test when the window can take keys.
@@ -93,6 +122,7 @@ int main(int argc, char** argv)
         }
     });
     QTimer::singleShot(0, [&] {
+        saveCaret();
         std::printf("WID %llu\n", static_cast<unsigned long long>(edit.winId()));
         std::fflush(stdout);
     });
