@@ -76,7 +76,7 @@ cb::WindowId X11World::openTarget(const QString& title)
     const bool up = waitFor([&] {
         out += t.process->readAllStandardOutput();
         return out.contains('\n') || t.process->state() == QProcess::NotRunning;
-    });
+    }, 15000); // a loaded machine starts programs slowly
     const QList<QByteArray> words = out.left(out.indexOf('\n')).trimmed().split(' ');
     if (up && words.size() == 2 && words[0] == "WID")
         t.id = words[1].toULongLong();
@@ -90,7 +90,7 @@ cb::WindowId X11World::openTarget(const QString& title)
         const auto info = x11.windowInfo(t.id);
         return info && info->visible && info->title == title && x11.foregroundWindow() == t.id
             && out.contains("ACTIVE");
-    });
+    }, 15000);
     return ready ? t.id : 0;
 }
 

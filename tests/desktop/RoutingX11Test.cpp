@@ -49,12 +49,14 @@ TEST_F(RoutingX11, ScriptTokensReachTheTarget)
     cb::Desktop& x11 = world->x11;
 
     // Ctrl+Shift+Left selects the last word, Backspace removes it.
-    cb::SendKeystrokeScript(x11, QStringLiteral("abc def\n{CTRL+SHIFT+LEFT}\n{BKSP}"));
-    EXPECT_TRUE(textBecomes(target, QStringLiteral("abc ")));
-    EXPECT_TRUE(keys(target).contains(QStringLiteral("Ctrl+Shift+Left\n")));
+    // (The target handles keys after they are sent: only the final text is
+    // one it cannot pass through on the way.)
+    cb::SendKeystrokeScript(x11, QStringLiteral("abc def\n{CTRL+SHIFT+LEFT}\n{BKSP}\nX"));
+    EXPECT_TRUE(textBecomes(target, QStringLiteral("abc X")));
+    EXPECT_TRUE(keys(target).contains(QStringLiteral("Ctrl+Shift+Left\n"))) << keys(target).toStdString();
 
     cb::SendKeystrokeScript(x11, QStringLiteral("{F5}\n{NUMPLUS}\n{numplus}"));
-    EXPECT_TRUE(textBecomes(target, QStringLiteral("abc +numplus")));
+    EXPECT_TRUE(textBecomes(target, QStringLiteral("abc X+numplus")));
     EXPECT_TRUE(waitFor([&] { return keys(target).contains(QStringLiteral("\nF5\n")); }, 3000));
     EXPECT_TRUE(keys(target).contains(QStringLiteral("Num++\n"))) << keys(target).toStdString();
 
@@ -63,7 +65,7 @@ TEST_F(RoutingX11, ScriptTokensReachTheTarget)
     clock.start();
     cb::SendKeystrokeScript(x11, QString::fromUtf8("{ENTER}\nx\n{WAIT:200}\n\xC3\xA9t\xC3\xA9"));
     EXPECT_GE(clock.elapsed(), 200);
-    EXPECT_TRUE(textBecomes(target, QString::fromUtf8("abc +numplus\nx\xC3\xA9t\xC3\xA9")))
+    EXPECT_TRUE(textBecomes(target, QString::fromUtf8("abc X+numplus\nx\xC3\xA9t\xC3\xA9")))
         << world->targetText(target).toStdString();
     EXPECT_EQ(x11.heldModifiers(), Qt::NoModifier);
 }
@@ -102,15 +104,18 @@ TEST_F(RoutingX11, AnyWindowRoutesEachCopyAndReturnsTheFocus)
     QObject::connect(cycle.get(), &cb::CaptureCycle::clipboardChangeHandled, &router,
                      &cb::WindowRouter::onClipboardChangeHandled);
 
+    QString expected;
     for (const char* text : {"first copy", "second copy"}) {
         const int before = routed;
         ASSERT_TRUE(world->offerExternally(QStringLiteral("UTF8_STRING"), QByteArray(text)));
         ASSERT_TRUE(waitFor([&] { return routed > before; }, 8000)) << text;
         // Back where the user was.
         EXPECT_TRUE(waitFor([&] { return world->x11.foregroundWindow() == editor; }, 3000));
+        // The target fetches the clipboard when it handles the Ctrl+V: the
+        // next copy waits for that, as a user's would.
+        expected += QStringLiteral("[%1]\n").arg(QLatin1String(text));
+        EXPECT_TRUE(textBecomes(target, expected)) << world->targetText(target).toStdString();
     }
-    EXPECT_TRUE(textBecomes(target, QStringLiteral("[first copy]\n[second copy]\n")))
-        << world->targetText(target).toStdString();
     EXPECT_EQ(world->targetText(editor), QString());
     EXPECT_EQ(keys(editor), QString());
     EXPECT_EQ(store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")).toLongLong(), 2);
