@@ -11,6 +11,7 @@
 #include "app/RulesWiring.h"
 #include "app/SettingsWiring.h"
 #include "app/WindowWiring.h"
+#include "app/PickerWiring.h"
 #include "app/RoutingWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
@@ -94,6 +95,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     m_rules = std::make_unique<RulesWiring>(m_ctx, m_main, this);
     new WindowWiring(m_main, this);
     m_routing = std::make_unique<RoutingWiring>(m_ctx, m_main);
+    m_picker = std::make_unique<PickerWiring>(m_ctx, m_main, *m_paste, *m_routing);
 }
 
 Composition::~Composition() = default;

@@ -15,6 +15,7 @@ class CaptureCycle;
 class PasteWiring;
 class SearchWiring;
 class RulesWiring;
+class PickerWiring;
 class RoutingWiring;
 class SourceWindowTracker;
 class TfrmMain;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<SearchWiring> m_search;
     std::unique_ptr<RulesWiring> m_rules;
     std::unique_ptr<RoutingWiring> m_routing;
+    std::unique_ptr<PickerWiring> m_picker;
     IdleHeapRelease m_idleHeapRelease;
 };
 
