@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
+#include "app/EditorWiring.h"
 #include "app/OutputWiring.h"
 #include "app/PasteWiring.h"
 #include "app/SearchWiring.h"
@@ -96,6 +97,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     new WindowWiring(m_main, this);
     m_routing = std::make_unique<RoutingWiring>(m_ctx, m_main);
     m_picker = std::make_unique<PickerWiring>(m_ctx, m_main, *m_paste, *m_routing);
+    m_editor = std::make_unique<EditorWiring>(m_ctx, m_main);
 }
 
 Composition::~Composition() = default;

@@ -12,6 +12,7 @@ namespace cb {
 
 struct AppContext;
 class CaptureCycle;
+class EditorWiring;
 class PasteWiring;
 class SearchWiring;
 class RulesWiring;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<RulesWiring> m_rules;
     std::unique_ptr<RoutingWiring> m_routing;
     std::unique_ptr<PickerWiring> m_picker;
+    std::unique_ptr<EditorWiring> m_editor;
     IdleHeapRelease m_idleHeapRelease;
 };
 

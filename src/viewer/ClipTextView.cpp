@@ -3,6 +3,7 @@
 #include "viewer/WebAddress.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -105,6 +106,13 @@ void ClipTextView::leaveEvent(QEvent* event)
 {
     setHover({});
     QTextEdit::leaveEvent(event);
+}
+
+void ClipTextView::insertFromMimeData(const QMimeData* source)
+{
+    if (acceptPaste && !acceptPaste(source))
+        return;
+    QTextEdit::insertFromMimeData(source);
 }
 
 } // namespace cb

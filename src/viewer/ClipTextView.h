@@ -3,6 +3,7 @@
 // "http://" in the text act as links: the pointer becomes a hand over them and
 // a left click asks for the address to be opened.
 #include <QTextEdit>
+#include <functional>
 
 namespace cb {
 
@@ -17,6 +18,8 @@ public:
     QString urlUnderPointer() const { return m_hoverUrl; }
     // Underlines the addresses of the current text in the link colour.
     void markAddresses();
+    // Asked before pasted or dropped data goes in; false refuses it.
+    std::function<bool(const QMimeData*)> acceptPaste;
 
 signals:
     void addressClicked(const QString& address);
@@ -25,6 +28,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void setHover(const QString& url);

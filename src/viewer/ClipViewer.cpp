@@ -272,6 +272,7 @@ void ClipViewer::setImageMode(ImageMode mode) { m_pictureView->setMode(mode); }
 
 void ClipViewer::reset()
 {
+    emit aboutToChangeClip();
     if (m_clipId > 0 && m_comments->document()->isModified())
         saveComments();
     m_clipId = 0;
@@ -314,6 +315,7 @@ void ClipViewer::loadText(const QByteArray& content)
 
 void ClipViewer::showClip(qint64 clipId)
 {
+    emit aboutToChangeClip();
     // Notes typed into the box must not be lost when another clip arrives
     // while the box still has them (a capture, a key in the list).
     if (m_clipId > 0 && m_comments->document()->isModified())

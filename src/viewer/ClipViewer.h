@@ -118,6 +118,8 @@ public:
     void setEditorToolbar(QWidget* bar);
 
 signals:
+    // Another clip (or none) is about to be shown: the editor saves first.
+    void aboutToChangeClip();
     // A clip was shown (0: none); Item Properties follows it.
     void clipShown(qint64 clipId);
     // A tab was applied; textShown tells whether the text view is on show.

@@ -1,0 +1,138 @@
+#include "app/EditorWiring.h"
+
+#include "app/AppContext.h"
+#include "app/CommandSet.h"
+#include "app/SettingsApplier.h"
+#include "app/TfrmMain.h"
+#include "browse/BrowsePanes.h"
+#include "store/ClipRows.h"
+#include "store/SettingsTable.h"
+#include "viewer/ClipEditor.h"
+#include "viewer/ClipViewer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextEdit>
+
+namespace cb {
+
+EditorWiring::EditorWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
+    : QObject(parent), m_ctx(ctx), m_main(main)
+{
+    ClipViewer* viewer = m_main.panes().clipViewer;
+    if (!viewer || !m_ctx.prompter)
+        return;
+    m_editor = std::make_unique<ClipEditor>(*viewer, m_ctx.store, *m_ctx.prompter);
+    ClipEditor* editor = m_editor.get();
+
+    // The data folder is known once creation has located it.
+    CreationHooks& create = m_main.creationHooks();
+    create.fillEditorFontList = [this, editor, previous = create.fillEditorFontList] {
+        runHook(previous);
+        editor->setDataFolder(m_ctx.dataFolder);
+    };
+    ShutdownHooks& shut = m_main.shutdownHooks();
+    shut.releaseEditorAndWebView = [editor, previous = shut.releaseEditorAndWebView] {
+        editor->save();
+        runHook(previous);
+    };
+
+    m_main.settingsApplier().onWordWrap = [editor](bool on) { editor->setWordWrap(on); };
+    connect(editor, &ClipEditor::wordWrapChanged, this, [this](bool on) {
+        m_ctx.prefs.wordWrap = on;
+        if (m_ctx.store.isOpen()) {
+            try {
+                writeSetting(m_ctx.store, QStringLiteral("WordWrap"), on ? QStringLiteral("1") : QStringLiteral("0"));
+            } catch (const SqlError& e) {
+                m_ctx.prompter->error(e.text());
+            }
+        }
+    });
+
+    if (BrowsePanes* browse = m_main.panes().browse) {
+        // Before the tree's selection moves on.
+        connect(browse, &BrowsePanes::categoryAboutToChange, editor, [editor] { editor->save(); });
+        // The saved clip's row shows its type (a file list may have become text).
+        connect(editor, &ClipEditor::clipSaved, this, [this, browse](qint64 id, const QString&, qint64) {
+            if (const auto rec = readClip(m_ctx.store, id))
+                browse->clipModel()->updateClip(*rec);
+        });
+    }
+    connect(editor, &ClipEditor::printRequested, this, [this] {
+        if (QAction* print = m_main.commands().action(QStringLiteral("Print1")); print && print->isEnabled())
+            print->trigger();
+    });
+    wireCommands();
+}
+
+EditorWiring::~EditorWiring() = default;
+
+void EditorWiring::wireCommands()
+{
+    ClipEditor* editor = m_editor.get();
+    CommandSet& commands = m_main.commands();
+    auto wire = [&](const char* name, auto&& handler) {
+        QAction* a = commands.action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, editor, handler);
+    };
+    wire("mnuSave", [editor] { editor->save(); });
+    wire("mnuUndo", [editor] { editor->undo(); });
+    wire("mnuPaste", [this] {
+        // Into the editor or the comments box, whichever is on show.
+        if (QAction* paste = m_main.panes().clipViewer->action(QStringLiteral("vpPaste")))
+            paste->trigger();
+    });
+    wire("mnuClipFont", [editor] { editor->clipFont(); });
+    wire("mnuFindInClip", [editor] { editor->findWithinClip(); });
+    wire("mnuReplaceInClip", [editor] { editor->replaceWithinClip(); });
+    wire("mnuUpperCase", [editor] { editor->applyCase(CaseChange::Upper); });
+    wire("mnuLowerCase", [editor] { editor->applyCase(CaseChange::Lower); });
+    wire("mnuMixedCase", [editor] { editor->applyCase(CaseChange::Mixed); });
+    wire("mnuToggleCase", [editor] { editor->applyCase(CaseChange::Toggle); });
+    wire("mnuReformat", [editor] { editor->reformat(); });
+    if (QMenu* caseMenu = commands.menu(QStringLiteral("ChangeCase1")))
+        caseMenu->menuAction()->setEnabled(true);
+
+    // The Edit menu's Copy and Cut act on the editor while it has the focus
+    // (otherwise they are the clip list's); Clip Font only with the editor
+    // on show.
+    for (const bool cut : {false, true}) {
+        QAction* a = commands.action(cut ? QStringLiteral("mnuCut") : QStringLiteral("mnuCopy"));
+        if (!a)
+            continue;
+        connect(a, &QAction::triggered, editor, [editor, cut] {
+            if (!editor->editorHasFocus())
+                return;
+            cut ? editor->cut() : editor->copy();
+        });
+    }
+    if (QMenu* edit = commands.menu(QStringLiteral("Edit1")))
+        connect(edit, &QMenu::aboutToShow, this, &EditorWiring::updateEditMenu);
+}
+
+void EditorWiring::updateEditMenu()
+{
+    ClipEditor* editor = m_editor.get();
+    CommandSet& commands = m_main.commands();
+    QTextEdit* view = editor->editView();
+    if (QAction* font = commands.action(QStringLiteral("mnuClipFont")))
+        font->setEnabled(view->isVisible() && !view->isReadOnly());
+    const bool focused = editor->editorHasFocus();
+    const bool selected = focused && view->textCursor().hasSelection();
+    for (const bool cut : {false, true}) {
+        QAction* a = commands.action(cut ? QStringLiteral("mnuCut") : QStringLiteral("mnuCopy"));
+        if (!a)
+            continue;
+        // Without the editor's focus the clip list's own command decides,
+        // when one has been placed; a bare placeholder stays off.
+        if (focused)
+            a->setEnabled(selected && !(cut && view->isReadOnly()));
+        else if (a->parent() == &commands)
+            a->setEnabled(false);
+    }
+}
+
+} // namespace cb

@@ -1,0 +1,582 @@
+#include "viewer/ClipEditor.h"
+
+#include "platform/Prompter.h"
+#include "richtext/Rtf.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "viewer/ClipTextView.h"
+#include "viewer/ClipViewer.h"
+#include "viewer/EditBar.h"
+#include "viewer/FindReplaceDialog.h"
+#include "viewer/Reformat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFontComboBox>
+#include <QFontDialog>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+namespace cb {
+
+namespace {
+
+const QString kEndOfDocument = QStringLiteral("End of document reached.");
+
+// The edited lines of a file list, as the list's own lines: a final line
+// break makes no extra empty line.
+bool allLinesAreExistingFiles(const QString& plain)
+{
+    QStringList lines = plain.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines) {
+        const QFileInfo fi(line);
+        if (line.isEmpty() || !fi.isAbsolute() || !fi.exists())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ClipEditor::ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter, QObject* parent)
+    : QObject(parent), m_viewer(viewer), m_store(store), m_prompter(prompter)
+{
+    m_dataFolder = viewer.dataFolder();
+    m_chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initial, m_viewer.window(), tr("Font"));
+        return ok ? std::optional<QFont>(f) : std::nullopt;
+    };
+
+    m_bar = new EditBar;
+    m_viewer.setEditorToolbar(m_bar);
+
+    QTextEdit* edit = editView();
+    edit->installEventFilter(this);
+    if (auto* view = qobject_cast<ClipTextView*>(edit)) {
+        view->acceptPaste = [this](const QMimeData* source) {
+            // Measured on the bytes, before anything is decoded.
+            qsizetype bytes = 0;
+            for (const QString& format : source->formats())
+                if (format.startsWith(QLatin1String("text/")))
+                    bytes = qMax(bytes, source->data(format).size());
+            if (bytes <= kMaxPasteChars)
+                return true;
+            m_prompter.message(MsgIcon::Warning, QStringLiteral("Cuttlebox"),
+                               tr("The text on the clipboard is too large to paste into a clip."));
+            return false;
+        };
+    }
+    connect(edit, &QTextEdit::textChanged, this, [this] { m_reformatSnapshot = false; });
+    connect(edit, &QTextEdit::cursorPositionChanged, this, &ClipEditor::updateToolbar);
+    connect(edit, &QTextEdit::selectionChanged, this, &ClipEditor::updateToolbar);
+    connect(edit, &QTextEdit::currentCharFormatChanged, this, &ClipEditor::updateToolbar);
+    connect(&m_viewer, &ClipViewer::clipShown, this, &ClipEditor::onClipShown);
+    connect(&m_viewer, &ClipViewer::aboutToChangeClip, this, [this] { save(); });
+
+    wireToolbar();
+    wireViewerPopup();
+    onClipShown(m_viewer.shownClipId());
+}
+
+ClipEditor::~ClipEditor()
+{
+    if (m_findDialog)
+        delete m_findDialog;
+    if (m_replaceDialog)
+        delete m_replaceDialog;
+}
+
+QTextEdit* ClipEditor::editView() const
+{
+    return m_viewer.textView();
+}
+
+QString ClipEditor::snapshotPath() const
+{
+    return m_dataFolder.isEmpty() ? QString() : QDir(m_dataFolder).filePath(QStringLiteral("bak.tmp"));
+}
+
+bool ClipEditor::isEditableClip() const
+{
+    return m_viewer.shownClipId() > 0 && !m_viewer.isPictureShown();
+}
+
+void ClipEditor::onClipShown(qint64)
+{
+    QTextEdit* edit = editView();
+    const bool editable = isEditableClip();
+    edit->setReadOnly(!editable);
+    if (!editable)
+        edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_bar->setEnabled(editable);
+    updateToolbar();
+}
+
+// ------------------------------------------------------------------- save
+
+bool ClipEditor::save()
+{
+    if (m_saving)
+        return true;
+    m_saving = true;
+    const auto done = qScopeGuard([this] {
+        m_editorHasFocus = false;
+        m_saving = false;
+    });
+    if (m_viewer.isPictureShown())
+        return true;
+    editView()->viewport()->unsetCursor(); // the pointing hand of a link
+    const qint64 id = m_viewer.shownClipId();
+    if (id <= 0 || !m_viewer.textClipShown() || !m_store.isOpen())
+        return true;
+    std::optional<ClipRecord> rec;
+    try {
+        rec = readClip(m_store, id);
+    } catch (const std::exception&) {
+        rec.reset();
+    }
+    if (!rec || isPicture(rec->clipType()))
+        return true;
+    QTextDocument* doc = editView()->document();
+    // Any change since loading counts, formatting alone too.
+    if (!doc->isModified())
+        return true;
+
+    const QByteArray content = rtf::write(*doc);
+    const QString plain = doc->toPlainText();
+    QString type = rec->type;
+    if (rec->clipType() == ClipType::DropFiles && !allLinesAreExistingFiles(plain))
+        type = clipTypeName(ClipType::Text);
+    try {
+        // Content, size and type in one transaction: a failure keeps the old.
+        replaceClipContent(m_store, id, content, content.size(), type, &plain);
+    } catch (const SqlError& e) {
+        m_prompter.error(e.text());
+        return false;
+    }
+    doc->setModified(false);
+    emit clipSaved(id, type, content.size());
+    return true;
+}
+
+bool ClipEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editView()) {
+        if (event->type() == QEvent::FocusIn) {
+            m_editorHasFocus = true;
+        } else if (event->type() == QEvent::FocusOut) {
+            // A menu opening over the editor is not leaving it.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                save();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ toolbar
+
+void ClipEditor::wireToolbar()
+{
+    EditBar* b = m_bar;
+    connect(b->action(QStringLiteral("ebSave")), &QAction::triggered, this, [this] { save(); });
+    connect(b->action(QStringLiteral("ebPrint")), &QAction::triggered, this, &ClipEditor::printRequested);
+    connect(b->action(QStringLiteral("ebUndo")), &QAction::triggered, this, &ClipEditor::undo);
+    connect(b->action(QStringLiteral("ebCut")), &QAction::triggered, this, &ClipEditor::cut);
+    connect(b->action(QStringLiteral("ebCopy")), &QAction::triggered, this, &ClipEditor::copy);
+    connect(b->action(QStringLiteral("ebPaste")), &QAction::triggered, this, &ClipEditor::paste);
+    connect(b->action(QStringLiteral("ebBold")), &QAction::toggled, this, [this](bool on) {
+        if (m_toolbarUpdating)
+            return;
+        QTextCharFormat f;
+        f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        mergeFormat(f);
+    });
+    connect(b->action(QStringLiteral("ebItalic")), &QAction::toggled, this, [this](bool on) {
+        if (m_toolbarUpdating)
+            return;
+        QTextCharFormat f;
+        f.setFontItalic(on);
+        mergeFormat(f);
+    });
+    connect(b->action(QStringLiteral("ebUnderline")), &QAction::toggled, this, [this](bool on) {
+        if (m_toolbarUpdating)
+            return;
+        QTextCharFormat f;
+        f.setFontUnderline(on);
+        mergeFormat(f);
+    });
+    const std::pair<const char*, Qt::Alignment> aligns[] = {
+        {"ebLeft", Qt::AlignLeft}, {"ebCenter", Qt::AlignHCenter}, {"ebRight", Qt::AlignRight}};
+    for (auto [name, align] : aligns) {
+        connect(b->action(QString::fromLatin1(name)), &QAction::toggled, this, [this, align = align](bool on) {
+            if (m_toolbarUpdating || !on)
+                return;
+            editView()->setAlignment(align);
+        });
+    }
+    connect(b->action(QStringLiteral("ebBullets")), &QAction::toggled, this, [this](bool on) {
+        if (!m_toolbarUpdating)
+            setBullets(on);
+    });
+    connect(b->fontName(), &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+        if (m_toolbarUpdating)
+            return;
+        QTextCharFormat f;
+        f.setFontFamilies({font.family()});
+        mergeFormat(f);
+        focusEditor();
+    });
+    connect(b->fontSize(), &QSpinBox::valueChanged, this, [this](int size) {
+        if (m_toolbarUpdating || size <= 0)
+            return;
+        QTextCharFormat f;
+        f.setFontPointSize(size);
+        mergeFormat(f);
+        focusEditor();
+    });
+    connect(b->action(QStringLiteral("ebFont")), &QAction::triggered, this, &ClipEditor::clipFont);
+    connect(b->action(QStringLiteral("ebFullView")), &QAction::triggered, this, [this] {
+        if (QAction* full = m_viewer.action(QStringLiteral("mnuFullPane")))
+            full->trigger();
+    });
+}
+
+void ClipEditor::updateToolbar()
+{
+    m_toolbarUpdating = true;
+    QTextEdit* edit = editView();
+    const QTextCharFormat fmt = edit->currentCharFormat();
+    const QFont docFont = edit->document()->defaultFont();
+    m_bar->action(QStringLiteral("ebBold"))->setChecked(fmt.fontWeight() >= QFont::Bold);
+    m_bar->action(QStringLiteral("ebItalic"))->setChecked(fmt.fontItalic());
+    m_bar->action(QStringLiteral("ebUnderline"))->setChecked(fmt.fontUnderline());
+    m_bar->action(QStringLiteral("ebBullets"))->setChecked(edit->textCursor().currentList() != nullptr);
+    const double size = fmt.fontPointSize() > 0 ? fmt.fontPointSize() : docFont.pointSizeF();
+    if (size > 0)
+        m_bar->fontSize()->setValue(qRound(size));
+    const QStringList families = fmt.fontFamilies().toStringList();
+    m_bar->fontName()->setCurrentFont(QFont(families.isEmpty() ? docFont.family() : families.first()));
+    const Qt::Alignment align = edit->alignment();
+    m_bar->action(QStringLiteral("ebLeft"))->setChecked(!(align & (Qt::AlignHCenter | Qt::AlignRight)));
+    m_bar->action(QStringLiteral("ebCenter"))->setChecked(align & Qt::AlignHCenter);
+    m_bar->action(QStringLiteral("ebRight"))->setChecked(align & Qt::AlignRight);
+    updateCopyCut();
+    m_toolbarUpdating = false;
+}
+
+void ClipEditor::updateCopyCut()
+{
+    const bool selected = editView()->textCursor().hasSelection();
+    m_bar->action(QStringLiteral("ebCopy"))->setEnabled(selected);
+    m_bar->action(QStringLiteral("ebCut"))->setEnabled(selected && !editView()->isReadOnly());
+}
+
+void ClipEditor::mergeFormat(const QTextCharFormat& format)
+{
+    QTextEdit* edit = editView();
+    if (edit->isReadOnly())
+        return;
+    edit->mergeCurrentCharFormat(format);
+}
+
+void ClipEditor::setBullets(bool on)
+{
+    QTextEdit* edit = editView();
+    if (edit->isReadOnly())
+        return;
+    QTextCursor c = edit->textCursor();
+    c.beginEditBlock();
+    if (on) {
+        if (!c.currentList())
+            c.createList(QTextListFormat::ListDisc);
+    } else {
+        QTextDocument* doc = edit->document();
+        QTextBlock block = doc->findBlock(c.selectionStart());
+        const QTextBlock last = doc->findBlock(c.selectionEnd());
+        while (block.isValid()) {
+            if (QTextList* list = block.textList()) {
+                list->remove(block);
+                QTextCursor bc(block);
+                QTextBlockFormat bf = bc.blockFormat();
+                bf.setIndent(0);
+                bc.setBlockFormat(bf);
+            }
+            if (block == last)
+                break;
+            block = block.next();
+        }
+    }
+    c.endEditBlock();
+}
+
+// ------------------------------------------------------------------ commands
+
+void ClipEditor::focusEditor()
+{
+    QTextEdit* edit = editView();
+    if (edit->isVisible() && edit->isEnabled())
+        edit->setFocus(Qt::OtherFocusReason);
+}
+
+void ClipEditor::showClipTab()
+{
+    m_viewer.selectTab(ClipViewer::Tab::Clip);
+}
+
+void ClipEditor::undo()
+{
+    editView()->undo();
+}
+
+void ClipEditor::popupUndo()
+{
+    const QString path = snapshotPath();
+    if (!m_reformatSnapshot || path.isEmpty()) {
+        undo();
+        return;
+    }
+    QFile f(path);
+    QByteArray rtf;
+    if (f.open(QIODevice::ReadOnly))
+        rtf = f.readAll();
+    f.close();
+    QTextDocument* doc = editView()->document();
+    doc->clear();
+    if (!rtf::read(rtf, doc))
+        doc->clear();
+    doc->setModified(true);
+    QFile::remove(path);
+    m_reformatSnapshot = false;
+}
+
+void ClipEditor::cut()
+{
+    editView()->cut();
+}
+
+void ClipEditor::copy()
+{
+    editView()->copy();
+}
+
+void ClipEditor::paste()
+{
+    editView()->paste();
+}
+
+void ClipEditor::applyCase(CaseChange change)
+{
+    if (!isEditableClip())
+        return;
+    showClipTab();
+    focusEditor();
+    QTextEdit* edit = editView();
+    QTextCursor sel = edit->textCursor();
+    QTextDocument* doc = edit->document();
+    if (sel.hasSelection()) {
+        // Letter for letter: each run keeps its own formatting.
+        const int start = sel.selectionStart();
+        const int end = sel.selectionEnd();
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                const int fs = qMax(frag.position(), start);
+                const int fe = qMin(frag.position() + frag.length(), end);
+                if (fs >= fe)
+                    continue;
+                const QString text = frag.text().mid(fs - frag.position(), fe - fs);
+                const QString changed = changeCase(text, change);
+                if (changed == text)
+                    continue;
+                c.setPosition(fs);
+                c.setPosition(fe, QTextCursor::KeepAnchor);
+                c.insertText(changed, frag.charFormat());
+            }
+        }
+        c.endEditBlock();
+        sel.setPosition(start);
+        sel.setPosition(end, QTextCursor::KeepAnchor);
+        edit->setTextCursor(sel);
+        return;
+    }
+    // The whole text, as plain text: its formatting goes.
+    const QString changed = changeCase(doc->toPlainText(), change);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    c.insertText(changed, QTextCharFormat());
+    c.endEditBlock();
+}
+
+void ClipEditor::reformat()
+{
+    if (!isEditableClip())
+        return;
+    QTextDocument* doc = editView()->document();
+    const QString path = snapshotPath();
+    if (!path.isEmpty()) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(rtf::write(*doc));
+    }
+    showClipTab();
+    focusEditor();
+    reformatDocument(*doc);
+    m_reformatSnapshot = !path.isEmpty();
+}
+
+void ClipEditor::clipFont()
+{
+    if (!isEditableClip() || !m_chooseFont)
+        return;
+    const std::optional<QFont> chosen = m_chooseFont(editView()->currentCharFormat().font());
+    if (chosen) {
+        QTextCharFormat f;
+        f.setFont(*chosen);
+        mergeFormat(f);
+    }
+    showClipTab();
+    focusEditor();
+}
+
+void ClipEditor::setWordWrap(bool on)
+{
+    QTextEdit* edit = editView();
+    edit->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edit->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (QAction* a = m_viewer.action(QStringLiteral("vpWordWrap")))
+        a->setChecked(on);
+}
+
+void ClipEditor::wireViewerPopup()
+{
+    auto take = [this](const char* name, auto&& handler) {
+        QAction* a = m_viewer.action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        disconnect(a, &QAction::triggered, &m_viewer, nullptr); // the viewer's own handler, if any
+        connect(a, &QAction::triggered, this, handler);
+    };
+    take("vpUndo", [this] { popupUndo(); });
+    take("vpReformat", [this] { reformat(); });
+    take("vpUpperCase", [this] { applyCase(CaseChange::Upper); });
+    take("vpLowerCase", [this] { applyCase(CaseChange::Lower); });
+    take("vpMixedCase", [this] { applyCase(CaseChange::Mixed); });
+    take("vpToggleCase", [this] { applyCase(CaseChange::Toggle); });
+    take("vpWordWrap", [this](bool checked) {
+        setWordWrap(checked);
+        emit wordWrapChanged(checked);
+    });
+}
+
+// -------------------------------------------------------- find and replace
+
+FindReplaceDialog* ClipEditor::makeDialog(bool replace)
+{
+    auto* d = new FindReplaceDialog(replace ? FindReplaceDialog::Mode::Replace : FindReplaceDialog::Mode::Find,
+                                    m_viewer.window());
+    connect(d, &FindReplaceDialog::findNextRequested, this, [this, d] { findNext(d); });
+    if (replace) {
+        connect(d, &FindReplaceDialog::replaceRequested, this, [this, d] { replaceOnce(d); });
+        connect(d, &FindReplaceDialog::replaceAllRequested, this, [this, d] { replaceAll(d); });
+        connect(d, &FindReplaceDialog::closed, this, [this] { m_replaceAllRunning = false; });
+    }
+    return d;
+}
+
+void ClipEditor::findWithinClip()
+{
+    if (!m_findDialog)
+        m_findDialog = makeDialog(false);
+    m_findDialog->move(m_viewer.window()->geometry().topLeft() + QPoint(15, 90));
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+void ClipEditor::replaceWithinClip()
+{
+    if (!m_replaceDialog)
+        m_replaceDialog = makeDialog(true);
+    m_replaceDialog->setFindText(editView()->textCursor().selectedText());
+    m_replaceDialog->move(m_viewer.window()->geometry().topLeft() + QPoint(15, 90));
+    m_replaceDialog->show();
+    m_replaceDialog->raise();
+    m_replaceDialog->activateWindow();
+}
+
+bool ClipEditor::findNext(FindReplaceDialog* dialog)
+{
+    QTextEdit* edit = editView();
+    QTextDocument* doc = edit->document();
+    const QTextCursor caret = edit->textCursor();
+    // Past the current match when there is one.
+    const int start = caret.selectionStart() + (caret.hasSelection() ? 1 : 0);
+    QTextDocument::FindFlags flags;
+    if (dialog->wholeWord())
+        flags |= QTextDocument::FindWholeWords;
+    if (dialog->matchCase())
+        flags |= QTextDocument::FindCaseSensitively;
+    const QString text = dialog->findText();
+    const QTextCursor found = text.isEmpty() ? QTextCursor() : doc->find(text, start, flags);
+    if (found.isNull()) {
+        m_lastFindFound = false;
+        m_prompter.message(MsgIcon::Information, QStringLiteral("Cuttlebox"), kEndOfDocument);
+        QTextCursor top(doc);
+        edit->setTextCursor(top);
+        return false;
+    }
+    m_lastFindFound = true;
+    edit->setTextCursor(found);
+    showClipTab();
+    focusEditor();
+    edit->ensureCursorVisible();
+    return true;
+}
+
+void ClipEditor::replaceOnce(FindReplaceDialog* dialog)
+{
+    m_replaceAllRunning = true;
+    QTextEdit* edit = editView();
+    QTextCursor c = edit->textCursor();
+    if (c.hasSelection() && !edit->isReadOnly()) {
+        c.insertText(dialog->replaceText());
+        edit->setTextCursor(c);
+    }
+    findNext(dialog);
+}
+
+void ClipEditor::replaceAll(FindReplaceDialog* dialog)
+{
+    QPointer<FindReplaceDialog> guard(dialog);
+    replaceOnce(dialog);
+    // One pass: each search starts after the last replacement, so a
+    // replacement holding the searched text is not found again.
+    while (guard && m_lastFindFound && m_replaceAllRunning) {
+        QCoreApplication::processEvents();
+        if (!guard || !m_replaceAllRunning)
+            break;
+        replaceOnce(dialog);
+    }
+}
+
+} // namespace cb
