@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
+#include "app/ClipToolsWiring.h"
 #include "app/EditorWiring.h"
 #include "app/OutputWiring.h"
 #include "app/PasteWiring.h"
@@ -98,6 +99,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     m_routing = std::make_unique<RoutingWiring>(m_ctx, m_main);
     m_picker = std::make_unique<PickerWiring>(m_ctx, m_main, *m_paste, *m_routing);
     m_editor = std::make_unique<EditorWiring>(m_ctx, m_main);
+    m_clipTools = std::make_unique<ClipToolsWiring>(m_ctx, m_main, m_editor->editor());
 }
 
 Composition::~Composition() = default;

@@ -12,6 +12,7 @@ namespace cb {
 
 struct AppContext;
 class CaptureCycle;
+class ClipToolsWiring;
 class EditorWiring;
 class PasteWiring;
 class SearchWiring;
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<RoutingWiring> m_routing;
     std::unique_ptr<PickerWiring> m_picker;
     std::unique_ptr<EditorWiring> m_editor;
+    std::unique_ptr<ClipToolsWiring> m_clipTools;
     IdleHeapRelease m_idleHeapRelease;
 };
 

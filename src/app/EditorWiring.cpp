@@ -5,6 +5,7 @@
 #include "app/SettingsApplier.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
+#include "platform/Prompter.h"
 #include "store/ClipRows.h"
 #include "store/SettingsTable.h"
 #include "viewer/ClipEditor.h"

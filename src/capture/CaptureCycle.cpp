@@ -137,7 +137,10 @@ void CaptureCycle::runCycle(quint64 sequence)
     const WindowId fg = m_desktop.foregroundWindow();
     const bool webShowing = m_webTabShowing && m_webTabShowing();
     const bool fromOwnWindow = m_session.mainWindow != 0 && fg == m_session.mainWindow;
-    const bool ownWrite = m_session.ownClipboardWrite || m_desktop.ownsClipboard();
+    // A screen capture puts its picture on the clipboard itself and wants it
+    // stored like anyone else's.
+    const bool ownWrite = m_session.ownClipboardWrite ||
+                          (m_desktop.ownsClipboard() && !m_session.captureFromOwnWindow);
 
     QStringList offered;
     bool secret = false;

@@ -53,12 +53,14 @@ qint64 ClipCreator::storeNewClip(const StoreRequest& request)
     record.notes = request.notes;
 
     const QByteArray content = contentFor(request);
-    // Text content is always the text buffer's (request.content is only its
-    // serialized form), so the search text comes from the buffer undecoded.
-    const QString plain = isTextLike(clipTypeFromName(request.type)) ? m_editCache.plainText() : QString();
+    // The search text without decoding when the caller has it, or when the
+    // content is the text buffer's own.
+    std::optional<QString> plain = request.plainText;
+    if (!plain && !request.content && isTextLike(clipTypeFromName(request.type)))
+        plain = m_editCache.plainText();
     {
         ClipStore::Transaction tx(m_store);
-        record.rowId = insertClip(m_store, record, content, &plain);
+        record.rowId = insertClip(m_store, record, content, plain ? &*plain : nullptr);
         tx.commit();
     }
     writeNotes(record.rowId, request, true);

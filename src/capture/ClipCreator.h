@@ -30,6 +30,10 @@ struct StoreRequest {
     // The stored form when the caller has already serialized the buffer (to
     // measure it); taken from the buffers when absent.
     std::optional<QByteArray> content;
+    // The content's plain text when the caller has it (the capture's text
+    // buffer), for the derived search text; decoded from the content when
+    // absent.
+    std::optional<QString> plainText;
 };
 
 

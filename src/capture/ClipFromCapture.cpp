@@ -77,6 +77,8 @@ CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& ch
     request.notes = change.html;
     request.promptForComments = outcome.promptComments;
     request.content = std::move(stored);
+    if (textLike)
+        request.plainText = s.editCache.plainText();
 
     result.clipId = s.creator.storeNewClip(request);
     result.stored = true;

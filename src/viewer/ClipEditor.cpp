@@ -490,6 +490,9 @@ void ClipEditor::wireViewerPopup()
 
 // -------------------------------------------------------- find and replace
 
+FindReplaceDialog* ClipEditor::findDialog() const { return m_findDialog; }
+FindReplaceDialog* ClipEditor::replaceDialog() const { return m_replaceDialog; }
+
 FindReplaceDialog* ClipEditor::makeDialog(bool replace)
 {
     auto* d = new FindReplaceDialog(replace ? FindReplaceDialog::Mode::Replace : FindReplaceDialog::Mode::Find,

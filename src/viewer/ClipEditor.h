@@ -64,8 +64,8 @@ public:
     void setWordWrap(bool on);
 
     // Find and Replace Within Clip.
-    FindReplaceDialog* findDialog() const { return m_findDialog; }
-    FindReplaceDialog* replaceDialog() const { return m_replaceDialog; }
+    FindReplaceDialog* findDialog() const;
+    FindReplaceDialog* replaceDialog() const;
     void findWithinClip();
     void replaceWithinClip();
     // Find Next of either dialog; true when a match is selected.

@@ -189,3 +189,18 @@ TEST_F(CaptureFixture, AppendModeKeepsTheRichTextOfTheNewestClip)
     EXPECT_EQ(after.type, "RTF");
     EXPECT_EQ(after.size, readClipBlob(store, target).size());
 }
+
+// Content handed in from another buffer (the welcome clip's) is what the
+// search text is made from, not the capture's buffer.
+TEST_F(CaptureFixture, SearchTextOfContentFromAnotherBuffer)
+{
+    editCache.setRich(true);
+    editCache.setPlainText("left over in the capture buffer", QFont());
+    TextBuffer other;
+    other.setRich(true);
+    other.setPlainText("Welcome words", QFont());
+    StoreRequest r = textRequest("welcome", kDefaultCat);
+    r.content = other.saveContent();
+    const qint64 id = creator->storeNewClip(r);
+    EXPECT_EQ(store.scalar("SELECT Body FROM CLIPTEXT WHERE rowid = ?", {id}).toString(), "WELCOME WORDS");
+}
