@@ -99,6 +99,8 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     m_routing = std::make_unique<RoutingWiring>(m_ctx, m_main);
     m_picker = std::make_unique<PickerWiring>(m_ctx, m_main, *m_paste, *m_routing);
     m_editor = std::make_unique<EditorWiring>(m_ctx, m_main);
+    if (auto* options = findChild<OptionsWiring*>(); options && m_editor->editor())
+        options->openSpellOptions = [this] { m_editor->openSpellOptions(); };
     m_clipTools = std::make_unique<ClipToolsWiring>(m_ctx, m_main, m_editor->editor());
 }
 

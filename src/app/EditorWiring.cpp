@@ -10,8 +10,11 @@
 #include "store/SettingsTable.h"
 #include "viewer/ClipEditor.h"
 #include "viewer/ClipViewer.h"
+#include "viewer/SpellChecker.h"
+#include "viewer/SpellOptionsDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTextEdit>
 
@@ -31,6 +34,13 @@ EditorWiring::EditorWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
     create.fillEditorFontList = [this, editor, previous = create.fillEditorFontList] {
         runHook(previous);
         editor->setDataFolder(m_ctx.dataFolder);
+        // The dictionary chosen in the spelling options, if any.
+        if (m_ctx.store.isOpen()) {
+            const QString dictionary = readSetting(m_ctx.store, QStringLiteral("SpellDictionary"));
+            if (!dictionary.isEmpty())
+                editor->spellChecker().setDictionary(dictionary);
+            editor->refreshSpelling();
+        }
     };
     ShutdownHooks& shut = m_main.shutdownHooks();
     shut.releaseEditorAndWebView = [editor, previous = shut.releaseEditorAndWebView] {
@@ -39,6 +49,8 @@ EditorWiring::EditorWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
     };
 
     m_main.settingsApplier().onWordWrap = [editor](bool on) { editor->setWordWrap(on); };
+    m_main.settingsApplier().onLiveSpelling = [editor](bool on) { editor->setLiveSpelling(on); };
+    editor->setLiveSpelling(m_ctx.prefs.liveSpelling);
     connect(editor, &ClipEditor::wordWrapChanged, this, [this](bool on) {
         m_ctx.prefs.wordWrap = on;
         if (m_ctx.store.isOpen()) {
@@ -94,6 +106,7 @@ void EditorWiring::wireCommands()
     wire("mnuMixedCase", [editor] { editor->applyCase(CaseChange::Mixed); });
     wire("mnuToggleCase", [editor] { editor->applyCase(CaseChange::Toggle); });
     wire("mnuReformat", [editor] { editor->reformat(); });
+    wire("mnuSpellCheck", [editor] { editor->spellCheck(); });
     if (QMenu* caseMenu = commands.menu(QStringLiteral("ChangeCase1")))
         caseMenu->menuAction()->setEnabled(true);
 
@@ -112,6 +125,26 @@ void EditorWiring::wireCommands()
     }
     if (QMenu* edit = commands.menu(QStringLiteral("Edit1")))
         connect(edit, &QMenu::aboutToShow, this, &EditorWiring::updateEditMenu);
+}
+
+void EditorWiring::openSpellOptions()
+{
+    if (!m_editor)
+        return;
+    SpellChecker& checker = m_editor->spellChecker();
+    SpellOptionsDialog dialog(checker, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &m_main);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    checker.setDictionary(dialog.dictionary());
+    checker.setCustomWords(dialog.customWords());
+    if (m_ctx.store.isOpen()) {
+        try {
+            writeSetting(m_ctx.store, QStringLiteral("SpellDictionary"), checker.dictionary());
+        } catch (const SqlError& e) {
+            m_ctx.prompter->error(e.text());
+        }
+    }
+    m_editor->refreshSpelling();
 }
 
 void EditorWiring::updateEditMenu()

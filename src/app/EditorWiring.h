@@ -20,6 +20,9 @@ public:
     ~EditorWiring() override;
 
     ClipEditor* editor() const { return m_editor.get(); }
+    // The spelling options dialog, for the Options dialog's spell-checker
+    // "Options..." button.
+    void openSpellOptions();
 
 private:
     void wireCommands();

@@ -24,6 +24,7 @@ AreaSelector::AreaSelector(const QImage& shot, const QRect& geometry)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), m_shot(shot)
 {
     setObjectName(QStringLiteral("AreaSelector"));
+    setWindowTitle(QStringLiteral("Cuttlebox Capture Area"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);

@@ -9,6 +9,9 @@
 #include "viewer/EditBar.h"
 #include "viewer/FindReplaceDialog.h"
 #include "viewer/Reformat.h"
+#include "viewer/SpellCheckDialog.h"
+#include "viewer/SpellChecker.h"
+#include "viewer/SpellHighlighter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +57,7 @@ ClipEditor::ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter,
     : QObject(parent), m_viewer(viewer), m_store(store), m_prompter(prompter)
 {
     m_dataFolder = viewer.dataFolder();
+    m_spell = std::make_unique<SpellChecker>(m_dataFolder);
     m_chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
         bool ok = false;
         const QFont f = QFontDialog::getFont(&ok, initial, m_viewer.window(), tr("Font"));
@@ -79,7 +83,11 @@ ClipEditor::ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter,
             return false;
         };
     }
-    connect(edit, &QTextEdit::textChanged, this, [this] { m_reformatSnapshot = false; });
+    // Only real changes of the text count (not the marking of misspelt words).
+    connect(edit->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed || added)
+            m_reformatSnapshot = false;
+    });
     connect(edit, &QTextEdit::cursorPositionChanged, this, &ClipEditor::updateToolbar);
     connect(edit, &QTextEdit::selectionChanged, this, &ClipEditor::updateToolbar);
     connect(edit, &QTextEdit::currentCharFormatChanged, this, &ClipEditor::updateToolbar);
@@ -93,10 +101,67 @@ ClipEditor::ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter,
 
 ClipEditor::~ClipEditor()
 {
+    // The view outlives the editor: nothing of ours may stay attached to it.
+    delete m_highlighter;
+    if (auto* view = qobject_cast<ClipTextView*>(editView()))
+        view->acceptPaste = nullptr;
+    if (m_spellDialog)
+        delete m_spellDialog;
     if (m_findDialog)
         delete m_findDialog;
     if (m_replaceDialog)
         delete m_replaceDialog;
+}
+
+void ClipEditor::setDataFolder(const QString& folder)
+{
+    m_dataFolder = folder;
+    m_spell->setDataFolder(folder);
+    refreshSpelling();
+}
+
+void ClipEditor::setLiveSpelling(bool on)
+{
+    if (on == liveSpelling())
+        return;
+    if (on) {
+        m_highlighter = new SpellHighlighter(*m_spell, editView()->document());
+    } else {
+        delete m_highlighter;
+        m_highlighter = nullptr;
+    }
+}
+
+void ClipEditor::refreshSpelling()
+{
+    if (m_highlighter)
+        m_highlighter->rehighlight();
+}
+
+SpellCheckDialog* ClipEditor::spellDialog() const
+{
+    return m_spellDialog;
+}
+
+void ClipEditor::spellCheck()
+{
+    if (!isEditableClip())
+        return;
+    if (!m_spell->isReady()) {
+        m_prompter.message(MsgIcon::Warning, QStringLiteral("Cuttlebox"),
+                           tr("No spelling dictionary is installed."));
+        return;
+    }
+    showClipTab();
+    if (!m_spellDialog) {
+        m_spellDialog = new SpellCheckDialog(*m_spell, *editView(), m_viewer.window());
+        connect(m_spellDialog, &SpellCheckDialog::wordsChanged, this, &ClipEditor::refreshSpelling);
+        connect(m_spellDialog, &SpellCheckDialog::finished, this, [this] {
+            m_prompter.message(MsgIcon::Information, QStringLiteral("Cuttlebox"),
+                               tr("The spelling check is complete."));
+        });
+    }
+    m_spellDialog->start();
 }
 
 QTextEdit* ClipEditor::editView() const

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -24,6 +25,9 @@ class ClipViewer;
 class EditBar;
 class FindReplaceDialog;
 class Prompter;
+class SpellChecker;
+class SpellCheckDialog;
+class SpellHighlighter;
 
 class ClipEditor : public QObject {
     Q_OBJECT
@@ -31,8 +35,9 @@ public:
     ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter, QObject* parent = nullptr);
     ~ClipEditor() override;
 
-    // The folder of "bak.tmp" (the data folder).
-    void setDataFolder(const QString& folder) { m_dataFolder = folder; }
+    // The folder of "bak.tmp" and the spell checker's own lists (the data
+    // folder).
+    void setDataFolder(const QString& folder);
     QString snapshotPath() const;
     // Replaces the font dialog (tests).
     void setFontChooser(std::function<std::optional<QFont>(const QFont&)> chooser)
@@ -72,6 +77,18 @@ public:
     bool findNext(FindReplaceDialog* dialog);
     void replaceOnce(FindReplaceDialog* dialog);
     void replaceAll(FindReplaceDialog* dialog);
+
+    // Spell checking.
+    SpellChecker& spellChecker() { return *m_spell; }
+    // Live marking of unknown words (livespelling).
+    void setLiveSpelling(bool on);
+    bool liveSpelling() const { return m_highlighter != nullptr; }
+    SpellHighlighter* spellHighlighter() const { return m_highlighter; }
+    // Spell Check Clip: the interactive check of the editor's text.
+    void spellCheck();
+    SpellCheckDialog* spellDialog() const;
+    // Redoes the live marking (after words became known).
+    void refreshSpelling();
 
     // Pastes larger than this many characters are refused.
     static constexpr qsizetype kMaxPasteChars = 8 * 1024 * 1024;
@@ -114,6 +131,9 @@ private:
     bool m_replaceAllRunning = false;
     bool m_lastFindFound = false;
     bool m_saving = false;
+    std::unique_ptr<SpellChecker> m_spell;
+    SpellHighlighter* m_highlighter = nullptr;
+    QPointer<SpellCheckDialog> m_spellDialog;
 };
 
 } // namespace cb

@@ -1,0 +1,184 @@
+// Spell checking with the installed en_US dictionary: suggestions, the
+// user's own words kept for the next run, quoted lines, the interactive
+// check in the editor and the live marking of unknown words.
+#include "platform/sim/ScriptedPrompter.h"
+#include "store/ClipRows.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/Preferences.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SessionState.h"
+#include "viewer/ClipEditor.h"
+#include "viewer/ClipViewer.h"
+#include "viewer/SpellCheckDialog.h"
+#include "viewer/SpellChecker.h"
+#include "viewer/SpellHighlighter.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+using namespace cb;
+
+namespace {
+
+// Whether the live marking underlines the text at this position.
+bool marked(QTextDocument* doc, int position)
+{
+    const QTextBlock block = doc->findBlock(position);
+    const int at = position - block.position();
+    for (const QTextLayout::FormatRange& r : block.layout()->formats())
+        if (at >= r.start && at < r.start + r.length &&
+            r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(SpellChecker, SuggestsAndRemembersTheUsersWords)
+{
+    QTemporaryDir dir;
+    {
+        SpellChecker checker(dir.path());
+        ASSERT_TRUE(checker.isReady()) << "the en_US dictionary is installed with the program's dependencies";
+        EXPECT_TRUE(checker.isCorrect("receive"));
+        EXPECT_FALSE(checker.isCorrect("recieve"));
+        EXPECT_TRUE(checker.suggestions("recieve").contains("receive"));
+        EXPECT_TRUE(checker.isCorrect("1234"));
+        EXPECT_TRUE(checker.isCorrect("B2B"));
+        EXPECT_FALSE(checker.isCorrect("Cuttleboxy"));
+        checker.addWord("Cuttleboxy");
+        EXPECT_TRUE(checker.isCorrect("Cuttleboxy"));
+        checker.ignoreAll("zzxq");
+        EXPECT_TRUE(checker.isCorrect("zzxq"));
+    }
+    // The next run: the added word is known, the ignored one is not.
+    SpellChecker again(dir.path());
+    EXPECT_TRUE(again.isCorrect("Cuttleboxy"));
+    EXPECT_FALSE(again.isCorrect("zzxq"));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("custom.dic")));
+    // Removing it in the options makes it unknown again.
+    again.setCustomWords({});
+    EXPECT_FALSE(again.isCorrect("Cuttleboxy"));
+    EXPECT_TRUE(installedDictionaries().contains("en_US"));
+}
+
+TEST(SpellChecker, WordsSkipQuotedLines)
+{
+    const QString text = QStringLiteral("first line isn't\n> quoted wrng text\n  > also quoted\nlast wrd");
+    QStringList words;
+    for (const SpellWord& w : spellWords(text))
+        words << w.word;
+    EXPECT_EQ(words, (QStringList{"first", "line", "isn't", "last", "wrd"}));
+    EXPECT_EQ(spellWords(text).last().start, int(text.indexOf("wrd")));
+}
+
+class SpellEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.open(dir.filePath("cuttlebox.db3"));
+        upgradeDatabase(store);
+        viewer = std::make_unique<ClipViewer>(store, session, prefs, prompter);
+        editor = std::make_unique<ClipEditor>(*viewer, store, prompter);
+        editor->setDataFolder(dir.path());
+        viewer->resize(600, 300);
+        viewer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        viewer.reset();
+    }
+    qint64 addText(const QString& text)
+    {
+        TextBuffer b;
+        b.setRich(true);
+        b.setPlainText(text, QFont("Arial", 10));
+        ClipRecord r;
+        r.catId = 2;
+        r.name = "clip";
+        r.date = "12/16/2026 10:34:05 AM";
+        r.type = "Text";
+        return insertClip(store, r, b.saveContent());
+    }
+    QTemporaryDir dir;
+    ClipStore store;
+    SessionState session;
+    Preferences prefs;
+    ScriptedPrompter prompter;
+    std::unique_ptr<ClipViewer> viewer;
+    std::unique_ptr<ClipEditor> editor;
+};
+
+TEST_F(SpellEditor, CheckOffersSuggestionsAndChangeReplaces)
+{
+    viewer->showClip(addText("I recieve mail\n> quoted mistak\nand Cuttleboxy notes"));
+    QTextCursor caret(editor->editView()->document());
+    caret.setPosition(3);
+    editor->editView()->setTextCursor(caret);
+    editor->spellCheck();
+    SpellCheckDialog* d = editor->spellDialog();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->currentWord(), "recieve");
+    EXPECT_FALSE(d->suggestionList()->findItems("receive", Qt::MatchExactly).isEmpty());
+    EXPECT_TRUE(d->context()->toPlainText().contains("I recieve mail"));
+    d->changeTo()->setText("receive");
+    d->change();
+    EXPECT_TRUE(editor->editView()->toPlainText().startsWith("I receive mail"));
+    // The quoted line is passed over.
+    EXPECT_EQ(d->currentWord(), "Cuttleboxy");
+    d->add();
+    EXPECT_FALSE(d->isVisible());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.lastText(), "The spelling check is complete.");
+    EXPECT_EQ(editor->editView()->textCursor().position(), 3); // the caret is back
+    // A word added is known in the next run.
+    SpellChecker next(dir.path());
+    EXPECT_TRUE(next.isCorrect("Cuttleboxy"));
+}
+
+TEST_F(SpellEditor, LiveMarkingFollowsTheDictionary)
+{
+    editor->setLiveSpelling(true);
+    viewer->showClip(addText("good wordz here\n> quoted wordz"));
+    QTextDocument* doc = editor->editView()->document();
+    const QString text = doc->toPlainText();
+    EXPECT_TRUE(marked(doc, int(text.indexOf("wordz")) + 1));
+    EXPECT_FALSE(marked(doc, 1));
+    EXPECT_FALSE(marked(doc, int(text.lastIndexOf("wordz")) + 1)); // quoted
+    // Marking is not an edit.
+    EXPECT_FALSE(doc->isModified());
+
+    editor->spellChecker().addWord("wordz");
+    editor->refreshSpelling();
+    EXPECT_FALSE(marked(doc, int(text.indexOf("wordz")) + 1));
+
+    editor->setLiveSpelling(false);
+    editor->editView()->moveCursor(QTextCursor::End);
+    editor->editView()->insertPlainText(" mispeled");
+    EXPECT_FALSE(marked(doc, doc->characterCount() - 3));
+}
+
+// A picture of the dialog for a person to look at (CB_SCREENSHOT_DIR).
+TEST_F(SpellEditor, Screenshot)
+{
+    const QString out = qEnvironmentVariable("CB_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set CB_SCREENSHOT_DIR to write screenshots";
+    editor->setLiveSpelling(true);
+    viewer->showClip(addText("Please recieve the attached documants before Friday."));
+    editor->spellCheck();
+    QTest::qWait(50);
+    EXPECT_TRUE(editor->spellDialog()->grab().save(QDir(out).filePath("spell-check.png")));
+    EXPECT_TRUE(viewer->grab().save(QDir(out).filePath("editor-live-spelling.png")));
+}
