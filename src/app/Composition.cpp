@@ -6,6 +6,7 @@
 #include "app/EditorWiring.h"
 #include "app/OutputWiring.h"
 #include "app/PasteWiring.h"
+#include "paste/ClipPaster.h"
 #include "app/SearchWiring.h"
 #include "app/CategoryDialogsWiring.h"
 #include "app/HousekeepingWiring.h"
@@ -102,6 +103,8 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     if (auto* options = findChild<OptionsWiring*>(); options && m_editor->editor())
         options->openSpellOptions = [this] { m_editor->openSpellOptions(); };
     m_clipTools = std::make_unique<ClipToolsWiring>(m_ctx, m_main, m_editor->editor());
+    if (ClipPaster* paster = m_paste ? m_paste->paster() : nullptr)
+        m_clipTools->setPasteClip([paster](qint64 id) { paster->PasteClip(id); });
 }
 
 Composition::~Composition() = default;

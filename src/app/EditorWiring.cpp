@@ -110,19 +110,8 @@ void EditorWiring::wireCommands()
     if (QMenu* caseMenu = commands.menu(QStringLiteral("ChangeCase1")))
         caseMenu->menuAction()->setEnabled(true);
 
-    // The Edit menu's Copy and Cut act on the editor while it has the focus
-    // (otherwise they are the clip list's); Clip Font only with the editor
-    // on show.
-    for (const bool cut : {false, true}) {
-        QAction* a = commands.action(cut ? QStringLiteral("mnuCut") : QStringLiteral("mnuCopy"));
-        if (!a)
-            continue;
-        connect(a, &QAction::triggered, editor, [editor, cut] {
-            if (!editor->editorHasFocus())
-                return;
-            cut ? editor->cut() : editor->copy();
-        });
-    }
+    // Clip Font only with the editor on show. (The Edit menu's Copy and Cut
+    // are the recall part's: the editor's selection while it has the focus.)
     if (QMenu* edit = commands.menu(QStringLiteral("Edit1")))
         connect(edit, &QMenu::aboutToShow, this, &EditorWiring::updateEditMenu);
 }
@@ -149,24 +138,10 @@ void EditorWiring::openSpellOptions()
 
 void EditorWiring::updateEditMenu()
 {
-    ClipEditor* editor = m_editor.get();
     CommandSet& commands = m_main.commands();
-    QTextEdit* view = editor->editView();
+    QTextEdit* view = m_editor->editView();
     if (QAction* font = commands.action(QStringLiteral("mnuClipFont")))
         font->setEnabled(view->isVisible() && !view->isReadOnly());
-    const bool focused = editor->editorHasFocus();
-    const bool selected = focused && view->textCursor().hasSelection();
-    for (const bool cut : {false, true}) {
-        QAction* a = commands.action(cut ? QStringLiteral("mnuCut") : QStringLiteral("mnuCopy"));
-        if (!a)
-            continue;
-        // Without the editor's focus the clip list's own command decides,
-        // when one has been placed; a bare placeholder stays off.
-        if (focused)
-            a->setEnabled(selected && !(cut && view->isReadOnly()));
-        else if (a->parent() == &commands)
-            a->setEnabled(false);
-    }
 }
 
 } // namespace cb

@@ -7,6 +7,8 @@
 #include "app/AppContext.h"
 #include "app/CommandSet.h"
 #include "app/Composition.h"
+#include "app/PasteWiring.h"
+#include "paste/ClipPaster.h"
 #include "app/ShellRegistry.h"
 #include "app/TfrmMain.h"
 #include "app/TrayController.h"
@@ -70,8 +72,8 @@ TEST_F(EditorWiringTest, CommandsAreLive)
         ASSERT_TRUE(command(name)) << name;
         EXPECT_TRUE(command(name)->isEnabled()) << name;
     }
-    // Nothing to recall with until PasteClip is there.
-    EXPECT_FALSE(command("RecentClips1")->isEnabled());
+    // The recent clips are recalled through PasteClip, there only with a desktop.
+    EXPECT_EQ(command("RecentClips1")->isEnabled(), composition->paste() && composition->paste()->paster());
 }
 
 TEST_F(EditorWiringTest, ManualEntryOpensInTheEditorSelected)
