@@ -68,6 +68,7 @@ ClipEditor::ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter,
     m_viewer.setEditorToolbar(m_bar);
 
     QTextEdit* edit = editView();
+    m_view = edit;
     edit->installEventFilter(this);
     if (auto* view = qobject_cast<ClipTextView*>(edit)) {
         view->acceptPaste = [this](const QMimeData* source) {
@@ -101,9 +102,9 @@ ClipEditor::ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter,
 
 ClipEditor::~ClipEditor()
 {
-    // The view outlives the editor: nothing of ours may stay attached to it.
-    delete m_highlighter;
-    if (auto* view = qobject_cast<ClipTextView*>(editView()))
+    // Nothing of ours may stay attached to a view that outlives the editor.
+    delete m_highlighter.data();
+    if (auto* view = qobject_cast<ClipTextView*>(m_view.data()))
         view->acceptPaste = nullptr;
     if (m_spellDialog)
         delete m_spellDialog;
@@ -127,8 +128,7 @@ void ClipEditor::setLiveSpelling(bool on)
     if (on) {
         m_highlighter = new SpellHighlighter(*m_spell, editView()->document());
     } else {
-        delete m_highlighter;
-        m_highlighter = nullptr;
+        delete m_highlighter.data();
     }
 }
 

@@ -6,6 +6,7 @@
 // Within Clip and Word Wrap. The viewer hosts it; ClipViewer itself only
 // announces when it is about to show another clip.
 #include "viewer/TextCase.h"
+#include "viewer/SpellHighlighter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -82,7 +83,7 @@ public:
     SpellChecker& spellChecker() { return *m_spell; }
     // Live marking of unknown words (livespelling).
     void setLiveSpelling(bool on);
-    bool liveSpelling() const { return m_highlighter != nullptr; }
+    bool liveSpelling() const { return !m_highlighter.isNull(); }
     SpellHighlighter* spellHighlighter() const { return m_highlighter; }
     // Spell Check Clip: the interactive check of the editor's text.
     void spellCheck();
@@ -132,7 +133,9 @@ private:
     bool m_lastFindFound = false;
     bool m_saving = false;
     std::unique_ptr<SpellChecker> m_spell;
-    SpellHighlighter* m_highlighter = nullptr;
+    QPointer<SpellHighlighter> m_highlighter;
+    // The view may go before the editor (window closing first).
+    QPointer<QTextEdit> m_view;
     QPointer<SpellCheckDialog> m_spellDialog;
 };
 
