@@ -166,7 +166,7 @@ qint64 settingId(const ClipStore& store, const QString& key)
 
 } // namespace
 
-HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
+HistoryResult writeHistory(const QString& dbPath, const HistoryOptions& options,
                            const std::function<void(qint64, qint64)>& progress)
 {
     ClipStore store;
@@ -194,13 +194,13 @@ HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
         tx.commit();
     }
 
-    Generator g(spec.seed);
+    Generator g(options.seed);
     const QFont font(QStringLiteral("Arial"), 10);
     QVector<TextTemplate> plainPool, richPool;
     // Pools of texts made once (their RTF costs most of a small history's
     // time); each clip takes one and gets its own serial inside.
-    const int plainCount = int(std::clamp<qint64>(spec.clips / 8, 64, 2048));
-    const int richCount = int(std::clamp<qint64>(spec.clips / 64, 16, 128));
+    const int plainCount = int(std::clamp<qint64>(options.clips / 8, 64, 2048));
+    const int richCount = int(std::clamp<qint64>(options.clips / 64, 16, 128));
     for (int i = 0; i < plainCount; ++i) {
         const QString t = g.templateText();
         plainPool.push_back({t, storedPlain(t, font)});
@@ -218,18 +218,18 @@ HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
 
     const qint64 base = store.scalar(QStringLiteral("SELECT COALESCE(MAX(ROWID),0) FROM CLIPDATA")).toLongLong();
     const QDateTime start = QDateTime::currentDateTime().addDays(-3 * 365);
-    const double secondsPerClip = (3.0 * 365 * 86400) / double(std::max<qint64>(spec.clips, 1));
+    const double secondsPerClip = (3.0 * 365 * 86400) / double(std::max<qint64>(options.clips, 1));
 
     qint64 done = 0;
-    while (done < spec.clips) {
+    while (done < options.clips) {
         ClipStore::Transaction tx(store);
-        const qint64 end = std::min(spec.clips, done + spec.batch);
+        const qint64 end = std::min(options.clips, done + options.batch);
         for (; done < end; ++done) {
             const qint64 serial = base + done + 1;
             ClipRecord r;
             const double where = g.unit();
-            r.catId = where < spec.defaultShare ? result.defaultCategoryId
-                      : where < spec.defaultShare + 0.05 ? result.trashCategoryId
+            r.catId = where < options.defaultShare ? result.defaultCategoryId
+                      : where < options.defaultShare + 0.05 ? result.trashCategoryId
                                                         : others[g.pick(others.size())];
             r.date = clipDateText(start.addSecs(qint64(double(done) * secondsPerClip)));
             r.window = kWindows[g.pick(kWindows.size())];
@@ -277,7 +277,7 @@ HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
         }
         tx.commit();
         if (progress)
-            progress(done, spec.clips);
+            progress(done, options.clips);
     }
     result.clips = done;
     store.close();

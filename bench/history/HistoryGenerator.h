@@ -8,7 +8,7 @@
 
 namespace cb {
 
-struct HistorySpec {
+struct HistoryOptions {
     qint64 clips = 10000;
     quint32 seed = 20261216;
     // Clips per transaction: large batches keep a million rows to minutes.
@@ -27,7 +27,7 @@ struct HistoryResult {
 
 // Creates (or extends) dbPath. progress(done, total) is called after every
 // batch. Throws SqlError on a database failure.
-HistoryResult writeHistory(const QString& dbPath, const HistorySpec& spec,
+HistoryResult writeHistory(const QString& dbPath, const HistoryOptions& options,
                            const std::function<void(qint64, qint64)>& progress = {});
 
 } // namespace cb

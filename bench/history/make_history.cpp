@@ -19,12 +19,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // fonts for the pictures' captions
 
-    cb::HistorySpec spec;
-    spec.clips = std::atoll(argv[1]);
+    cb::HistoryOptions options;
+    options.clips = std::atoll(argv[1]);
     if (argc > 3)
-        spec.seed = quint32(std::strtoul(argv[3], nullptr, 10));
+        options.seed = quint32(std::strtoul(argv[3], nullptr, 10));
     const QString dir = QString::fromLocal8Bit(argv[2]);
-    if (spec.clips <= 0 || !QDir().mkpath(dir)) {
+    if (options.clips <= 0 || !QDir().mkpath(dir)) {
         std::fprintf(stderr, "cb_history: need a positive count and a usable folder\n");
         return 2;
     }
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     try {
-        const cb::HistoryResult r = cb::writeHistory(path, spec, [&](qint64 done, qint64 total) {
+        const cb::HistoryResult r = cb::writeHistory(path, options, [&](qint64 done, qint64 total) {
             if (done == total || done % 100000 == 0)
                 std::fprintf(stderr, "\r%lld / %lld clips", static_cast<long long>(done),
                              static_cast<long long>(total));

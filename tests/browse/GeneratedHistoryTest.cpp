@@ -21,12 +21,12 @@ protected:
     static void SetUpTestSuite()
     {
         written = std::make_unique<QTemporaryDir>();
-        HistorySpec spec;
-        spec.clips = 2000;
-        spec.batch = 300; // several transactions, the last one partial
+        HistoryOptions options;
+        options.clips = 2000;
+        options.batch = 300; // several transactions, the last one partial
         qint64 lastDone = 0;
         int calls = 0;
-        history = writeHistory(written->filePath(QStringLiteral("cuttlebox.db3")), spec,
+        history = writeHistory(written->filePath(QStringLiteral("cuttlebox.db3")), options,
                                [&](qint64 done, qint64 total) {
                                    EXPECT_GT(done, lastDone);
                                    EXPECT_EQ(total, 2000);
