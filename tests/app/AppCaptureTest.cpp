@@ -16,6 +16,7 @@
 #include "store/ClipRows.h"
 #include "store/SettingsTable.h"
 #include "viewer/ClipViewer.h"
+#include "CaptureWindowFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -27,54 +28,7 @@ using namespace cb;
 
 namespace {
 
-struct AppCaptureTest : ::testing::Test {
-    QTemporaryDir data;
-    std::unique_ptr<AppContext> ctx;
-    SimDesktop* desktop = nullptr;
-    ScriptedPrompter* prompter = nullptr;
-    std::unique_ptr<TfrmMain> main;
-    std::unique_ptr<Composition> composition;
-
-    void SetUp() override
-    {
-        ShellRegistry().write("DataDir", data.path());
-        ctx = std::make_unique<AppContext>();
-        auto p = std::make_unique<ScriptedPrompter>();
-        prompter = p.get();
-        ctx->prompter = std::move(p);
-        auto d = std::make_unique<SimDesktop>();
-        desktop = d.get();
-        ctx->desktop = std::move(d);
-        // Another program has the focus when it copies.
-        desktop->focusWindow(desktop->addWindow("notes.txt - Editor", "editor", "/usr/bin/editor"));
-
-        main = std::make_unique<TfrmMain>(*ctx);
-        composition = std::make_unique<Composition>(*ctx, *main);
-        ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok) << prompter->lastText().toStdString();
-        main->showAtStart();
-        QApplication::processEvents();
-        ASSERT_TRUE(composition->capture());
-        composition->capture()->setSoundPlayer({});
-    }
-
-    void TearDown() override
-    {
-        if (main && !main->closed())
-            main->mnuExitClick();
-        composition.reset();
-        main.reset();
-        ctx.reset();
-    }
-
-    // Another program copies text; waits for the cycle it causes to end.
-    void copyElsewhere(const QString& text)
-    {
-        CaptureCycle* cycle = composition->capture();
-        const quint64 before = cycle->cyclesRun();
-        desktop->setExternalClipboard({{QStringLiteral("UTF8_STRING"), text.toUtf8()}});
-        ASSERT_TRUE(cbtest::waitFor([&] { return cycle->cyclesRun() > before && cycle->isIdle(); }));
-    }
-
+struct AppCaptureTest : apptest::CaptureWindowFixture {
     QStringList storedNames() const
     {
         QStringList names;
@@ -82,8 +36,6 @@ struct AppCaptureTest : ::testing::Test {
             names << r.name;
         return names;
     }
-
-    QAction* command(const char* name) { return main->commands().action(QString::fromLatin1(name)); }
 };
 
 } // namespace

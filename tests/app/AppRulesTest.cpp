@@ -17,6 +17,7 @@
 #include "rules/TfrmRules.h"
 #include "store/ClipRows.h"
 #include "store/ContentBuffers.h"
+#include "CaptureWindowFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -32,54 +33,14 @@ using namespace cb;
 
 namespace {
 
-struct AppRulesTest : ::testing::Test {
-    QTemporaryDir data;
-    std::unique_ptr<AppContext> ctx;
-    SimDesktop* desktop = nullptr;
-    ScriptedPrompter* prompter = nullptr;
-    std::unique_ptr<TfrmMain> main;
-    std::unique_ptr<Composition> composition;
-    WindowId editor = 0;
-
+struct AppRulesTest : apptest::CaptureWindowFixture {
     void SetUp() override
     {
-        ShellRegistry().write("DataDir", data.path());
-        ctx = std::make_unique<AppContext>();
-        auto p = std::make_unique<ScriptedPrompter>();
-        prompter = p.get();
-        ctx->prompter = std::move(p);
-        auto d = std::make_unique<SimDesktop>();
-        desktop = d.get();
-        ctx->desktop = std::move(d);
-        editor = desktop->addWindow("notes.txt - Editor", "editor", "/usr/bin/editor");
-        desktop->focusWindow(editor);
-
-        main = std::make_unique<TfrmMain>(*ctx);
-        composition = std::make_unique<Composition>(*ctx, *main);
-        ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok) << prompter->lastText().toStdString();
-        main->showAtStart();
-        QApplication::processEvents();
-        ASSERT_TRUE(composition->capture());
-        composition->capture()->setSoundPlayer({});
+        CaptureWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ctx->store.exec("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'Work', 'N00000')");
         work = ctx->store.lastInsertRowId();
-    }
-
-    void TearDown() override
-    {
-        if (main && !main->closed())
-            main->mnuExitClick();
-        composition.reset();
-        main.reset();
-        ctx.reset();
-    }
-
-    void copyElsewhere(const QString& text)
-    {
-        CaptureCycle* cycle = composition->capture();
-        const quint64 before = cycle->cyclesRun();
-        desktop->setExternalClipboard({{QStringLiteral("UTF8_STRING"), text.toUtf8()}});
-        ASSERT_TRUE(cbtest::waitFor([&] { return cycle->cyclesRun() > before && cycle->isIdle(); }));
     }
     void rule(const QString& name, const QString& field, const QString& value, const QString& folder,
               const QString& paste = {})
@@ -89,7 +50,6 @@ struct AppRulesTest : ::testing::Test {
         QStringList seq = readRuleSeq(ctx->store);
         writeRuleSeq(ctx->store, seq << name);
     }
-    QAction* command(const char* name) { return main->commands().action(QString::fromLatin1(name)); }
     QStringList names(qint64 category) const
     {
         QStringList out;

@@ -19,6 +19,7 @@
 #include "store/ClipRows.h"
 #include "store/SettingsTable.h"
 #include "viewer/ClipViewer.h"
+#include "CaptureWindowFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -38,57 +39,15 @@ using namespace cb;
 
 namespace {
 
-struct PasteWiringTest : ::testing::Test {
-    QTemporaryDir data;
-    std::unique_ptr<AppContext> ctx;
-    SimDesktop* desktop = nullptr;
-    ScriptedPrompter* prompter = nullptr;
-    std::unique_ptr<TfrmMain> main;
-    std::unique_ptr<Composition> composition;
-    WindowId editor = 0;
-
+struct PasteWiringTest : apptest::CaptureWindowFixture {
     void SetUp() override
     {
-        ShellRegistry().write("DataDir", data.path());
-        ctx = std::make_unique<AppContext>();
-        auto p = std::make_unique<ScriptedPrompter>();
-        prompter = p.get();
-        ctx->prompter = std::move(p);
-        auto d = std::make_unique<SimDesktop>();
-        desktop = d.get();
-        ctx->desktop = std::move(d);
-        editor = desktop->addWindow("notes.txt - Editor", "editor", "/usr/bin/editor");
-        desktop->focusWindow(editor);
-
-        main = std::make_unique<TfrmMain>(*ctx);
-        composition = std::make_unique<Composition>(*ctx, *main);
-        ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok) << prompter->lastText().toStdString();
-        main->showAtStart();
-        QApplication::processEvents();
-        ASSERT_TRUE(composition->capture());
-        composition->capture()->setSoundPlayer({});
+        CaptureWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(composition->paste() && composition->paste()->paster());
     }
-
-    void TearDown() override
-    {
-        if (main && !main->closed())
-            main->mnuExitClick();
-        composition.reset();
-        main.reset();
-        ctx.reset();
-    }
-
-    void copyElsewhere(const QString& text)
-    {
-        CaptureCycle* cycle = composition->capture();
-        const quint64 before = cycle->cyclesRun();
-        desktop->setExternalClipboard({{QStringLiteral("UTF8_STRING"), text.toUtf8()}});
-        ASSERT_TRUE(cbtest::waitFor([&] { return cycle->cyclesRun() > before && cycle->isIdle(); }));
-    }
-
     BrowsePanes* browse() { return main->panes().browse; }
-    QAction* command(const char* name) { return main->commands().action(QString::fromLatin1(name)); }
     QByteArray clipboardText() { return desktop->externalRead(QStringLiteral("text/plain")).value_or(QByteArray()); }
     int clipCount() { return int(clipsInCategory(ctx->store, ctx->session.defaultCategoryId).size()); }
 
