@@ -7,6 +7,7 @@
 // The time includes starting xdotool, so it is an upper bound.
 #include "paste/ClipPaster.h"
 #include "paste/HotkeyManager.h"
+#include "platform/EventLoopWait.h"
 #include "platform/WindowSearch.h"
 #include "platform/x11/X11Desktop.h"
 #include "store/ClipRows.h"
@@ -37,7 +38,9 @@ bool waitUntil(const std::function<bool()>& cond, int timeoutMs)
     while (!cond()) {
         if (t.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // Sleeps between looks: a busy poll would take a core from the
+        // target app and the X server on a small machine.
+        cb::letEventsRunFor(1);
     }
     return true;
 }
@@ -159,8 +162,12 @@ void BM_HotkeyType100Characters(benchmark::State& state)
 {
     const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-+");
     QString text;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 99; ++i)
         text += alphabet.at((i * 7 + i / 13) % alphabet.size());
+    // Ends with a line break: each press types a line of its own, so the
+    // target lays out one short line per key instead of re-laying out one
+    // paragraph grown to 10,000 characters (its cost, not ours).
+    text += QLatin1Char('\n');
     run(state, text, 2);
 }
 BENCHMARK(BM_HotkeyType100Characters)->Iterations(1)->Unit(benchmark::kMillisecond);

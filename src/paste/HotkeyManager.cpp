@@ -19,8 +19,11 @@ const QString S(const char* s)
     return QString::fromLatin1(s);
 }
 
-// Longest wait for the user to let go of the hotkey before keys go out.
-constexpr int kReleaseWaitMs = 500;
+// Longest wait for the user to let go of the hotkey's modifiers before keys
+// go out. Their release normally comes within milliseconds, but on a busy
+// machine it can come late, and a release landing inside our own Ctrl+V turns
+// it into a bare "v"; only a modifier held on purpose meets this bound.
+constexpr int kReleaseWaitMs = 2000;
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "platform/ShortcutText.h"
 #include "store/SettingsTable.h"
 
+#include <QTimer>
+
 using namespace cb;
 using namespace pastetest;
 
@@ -121,6 +123,32 @@ TEST_F(HotkeyManagerTest, ActionsFillTheClipboardPasteOrType)
     // Characters above 227 are typed as themselves, not read as key codes.
     EXPECT_EQ(desktop.windowText(target), QStringLiteral("typed \u00e9\u00fc\u20ac"));
     EXPECT_EQ(desktop.heldModifiers(), Qt::NoModifier);
+}
+
+TEST_F(HotkeyManagerTest, APasteWaitsForTheUsersLateRelease)
+{
+    // On a busy machine the release of the hotkey's modifiers can come most
+    // of a second after the key. Landing inside our Ctrl+V it would leave a
+    // bare "v", so the paste goes out only once they are up.
+    addClip(QStringLiteral("Text"), rtfOf("pasted"), QStringLiteral("1B"), 1);
+    hotkeys->RegisterClipHotkeys();
+    desktop.sendKey(Qt::Key_Control, true);
+    desktop.sendKey(Qt::Key_Alt, true);
+    bool released = false;
+    QString sentBeforeRelease;
+    QTimer::singleShot(900, [&] {
+        sentBeforeRelease = desktop.keyLogText();
+        desktop.sendKey(Qt::Key_Alt, false);
+        desktop.sendKey(Qt::Key_Control, false);
+        released = true;
+    });
+    desktop.clearKeyLog();
+    ASSERT_TRUE(desktop.pressHotkey({CtrlAlt, Qt::Key_B}));
+    EXPECT_TRUE(released);
+    EXPECT_EQ(sentBeforeRelease, QString());
+    EXPECT_EQ(desktop.windowText(target), QStringLiteral("pasted"));
+    EXPECT_TRUE(desktop.keyLogText().endsWith(QStringLiteral("+Ctrl +V -V -Ctrl")))
+        << desktop.keyLogText().toStdString();
 }
 
 TEST_F(HotkeyManagerTest, AutoPasteStaysAsItWasAndTheTargetGetsTheKeys)
