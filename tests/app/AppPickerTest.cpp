@@ -2,72 +2,19 @@
 // picker hotkey (switched on in the settings) opens it over the user's
 // window, and Enter pastes the preselected second-newest clip there through
 // PasteClip.
-#include "app/AppContext.h"
-#include "app/Composition.h"
-#include "app/ShellRegistry.h"
-#include "app/TfrmMain.h"
-#include "capture/CaptureCycle.h"
+#include "CaptureWindowFixture.h"
 #include "paste/PickerWindow.h"
-#include "platform/sim/ScriptedPrompter.h"
-#include "platform/sim/SimDesktop.h"
 #include "store/SettingsTable.h"
-#include "TestSupport.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using namespace cb;
 
 namespace {
 
-struct AppPickerTest : ::testing::Test {
-    QTemporaryDir data;
-    std::unique_ptr<AppContext> ctx;
-    SimDesktop* desktop = nullptr;
-    std::unique_ptr<TfrmMain> main;
-    std::unique_ptr<Composition> composition;
-    WindowId editor = 0;
-
-    void SetUp() override
-    {
-        ShellRegistry().write("DataDir", data.path());
-        ctx = std::make_unique<AppContext>();
-        ctx->prompter = std::make_unique<ScriptedPrompter>();
-        auto d = std::make_unique<SimDesktop>();
-        desktop = d.get();
-        ctx->desktop = std::move(d);
-        editor = desktop->addWindow("notes.txt - Editor", "editor");
-        main = std::make_unique<TfrmMain>(*ctx);
-        composition = std::make_unique<Composition>(*ctx, *main);
-        ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok);
-        main->showAtStart();
-        QApplication::processEvents();
-        ASSERT_TRUE(composition->capture());
-        composition->capture()->setSoundPlayer({});
-        desktop->focusWindow(editor);
-    }
-
-    void TearDown() override
-    {
-        if (main && !main->closed())
-            main->mnuExitClick();
-        composition.reset();
-        main.reset();
-        ctx.reset();
-    }
-
-    void copyElsewhere(const QString& text)
-    {
-        CaptureCycle* cycle = composition->capture();
-        const quint64 before = cycle->cyclesRun();
-        desktop->setExternalClipboard({{QStringLiteral("UTF8_STRING"), text.toUtf8()}});
-        ASSERT_TRUE(cbtest::waitFor([&] { return cycle->cyclesRun() > before && cycle->isIdle(); }));
-    }
-};
+using AppPickerTest = apptest::CaptureWindowFixture;
 
 TEST_F(AppPickerTest, TheHotkeyOpensThePickerAndEnterPastesTheSecondNewest)
 {

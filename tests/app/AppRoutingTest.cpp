@@ -2,76 +2,27 @@
 // "&Window Routing..." command opens the dialog, OK switches routing on (the
 // command checked, the settings stored), and each capture is then pasted into
 // the target; a settings reload keeps it; switched off, nothing is routed.
-#include "app/AppContext.h"
-#include "app/CommandSet.h"
-#include "app/Composition.h"
-#include "app/ShellRegistry.h"
-#include "app/TfrmMain.h"
-#include "capture/CaptureCycle.h"
+#include "CaptureWindowFixture.h"
 #include "paste/WindowRoutingDialog.h"
-#include "platform/sim/ScriptedPrompter.h"
-#include "platform/sim/SimDesktop.h"
 #include "store/SettingsTable.h"
-#include "TestSupport.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using namespace cb;
 
 namespace {
 
-struct AppRoutingTest : ::testing::Test {
-    QTemporaryDir data;
-    std::unique_ptr<AppContext> ctx;
-    SimDesktop* desktop = nullptr;
-    std::unique_ptr<TfrmMain> main;
-    std::unique_ptr<Composition> composition;
-    WindowId editor = 0, target = 0;
+struct AppRoutingTest : apptest::CaptureWindowFixture {
+    WindowId target = 0;
 
     void SetUp() override
     {
-        ShellRegistry().write("DataDir", data.path());
-        ctx = std::make_unique<AppContext>();
-        ctx->prompter = std::make_unique<ScriptedPrompter>();
-        auto d = std::make_unique<SimDesktop>();
-        desktop = d.get();
-        ctx->desktop = std::move(d);
+        CaptureWindowFixture::SetUp();
         target = desktop->addWindow("Journal", "journal");
-        editor = desktop->addWindow("notes.txt - Editor", "editor");
         desktop->focusWindow(editor);
-
-        main = std::make_unique<TfrmMain>(*ctx);
-        composition = std::make_unique<Composition>(*ctx, *main);
-        ASSERT_EQ(main->formCreate(), TfrmMain::CreateResult::Ok);
-        main->showAtStart();
-        QApplication::processEvents();
-        ASSERT_TRUE(composition->capture());
-        composition->capture()->setSoundPlayer({});
-        desktop->focusWindow(editor);
-    }
-
-    void TearDown() override
-    {
-        if (main && !main->closed())
-            main->mnuExitClick();
-        composition.reset();
-        main.reset();
-        ctx.reset();
-    }
-
-    void copyElsewhere(const QString& text)
-    {
-        CaptureCycle* cycle = composition->capture();
-        const quint64 before = cycle->cyclesRun();
-        desktop->setExternalClipboard({{QStringLiteral("UTF8_STRING"), text.toUtf8()}});
-        ASSERT_TRUE(cbtest::waitFor([&] { return cycle->cyclesRun() > before && cycle->isIdle(); }));
     }
 
     // Runs the command; fill sets up the dialog, which is then confirmed.
