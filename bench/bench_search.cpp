@@ -13,9 +13,14 @@
 #include "viewer/ClipEditor.h"
 #include "viewer/ClipViewer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 using namespace cb;
 
@@ -33,6 +38,17 @@ QString randomText(QRandomGenerator& rng, int chars)
         s += rng.bounded(12) == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
     }
     return s;
+}
+
+// What a user looks for is rare in the history: one clip in a thousand
+// carries a ticket number, one in a hundred a euro sign.
+QString withMarkers(QString text, int i)
+{
+    if (i % 1000 == 500)
+        text.insert(text.size() / 2, QStringLiteral(" ticket QZX-%1 ").arg(i));
+    if (i % 100 == 50)
+        text.insert(text.size() / 3, QStringLiteral(" 12 \u20AC "));
+    return text;
 }
 
 ClipRecord record(qint64 cat, const QString& type, qint64 size)
@@ -61,7 +77,7 @@ struct History {
         ClipStore::Transaction tx(store);
         for (int i = 0; i < 100000; ++i) {
             const int kind = i % 10;
-            const QString text = randomText(rng, 400 + int(rng.bounded(1200)));
+            const QString text = withMarkers(randomText(rng, 400 + int(rng.bounded(1200))), i);
             if (kind == 9) {
                 insertClip(store, record(2, QStringLiteral("Bitmap"), picture.size()), picture);
             } else if (kind == 8) {
@@ -85,44 +101,71 @@ History& history()
     return h;
 }
 
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 void BM_TextSearch(benchmark::State& state, const QString& needle)
 {
     History& h = history();
     qsizetype hits = 0;
+    std::vector<double> ms;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         const QList<ClipRecord> found = searchClips(h.store, SearchField::Text, needle, std::nullopt);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         hits = found.size();
         benchmark::DoNotOptimize(found.data());
     }
     state.counters["hits"] = double(hits);
+    state.counters["median_ms"] = medianOf(ms);
 }
-BENCHMARK_CAPTURE(BM_TextSearch, one_char, QStringLiteral("q"))->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_TextSearch, three_chars, QStringLiteral("Мир"))->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_TextSearch, ten_chars, QStringLiteral("report mon"))->Unit(benchmark::kMillisecond)->Iterations(10);
+// Rare needles (about 100 and 1,000 hits), then common ones whose cost is
+// mostly the hundreds of thousands of result rows.
+BENCHMARK_CAPTURE(BM_TextSearch, one_char, QStringLiteral("\u20AC"))->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TextSearch, three_chars, QStringLiteral("qzx"))->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TextSearch, ten_chars, QStringLiteral("ticket qzx"))->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_TextSearch, absent_ten_chars, QStringLiteral("zqxjkvbwpy"))->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TextSearch, common_one_char, QStringLiteral("q"))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TextSearch, common_three_chars, QStringLiteral("Мир"))->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One captured 1 KB text clip, its row and content in one transaction, with
-// and without the derived text (the table dropped: its write is refused at
-// once).
+// One captured 1 KB text clip, its row and content in one transaction, into
+// a store that keeps the derived text and one whose table was dropped (its
+// write is refused at once), taken in turns so both see the same machine.
 void BM_StoreTextClip(benchmark::State& state)
 {
-    const bool derived = state.range(0) != 0;
     QTemporaryDir dir;
-    ClipStore store;
-    store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-    upgradeDatabase(store);
-    if (!derived)
-        dropSearchTable(store);
+    ClipStore with;
+    ClipStore without;
+    with.open(dir.filePath(QStringLiteral("with.db3")));
+    without.open(dir.filePath(QStringLiteral("without.db3")));
+    upgradeDatabase(with);
+    upgradeDatabase(without);
+    dropSearchTable(without);
     QRandomGenerator rng(3);
     TextBuffer b;
     b.setRich(true);
     b.setPlainText(randomText(rng, 1024), QFont(QStringLiteral("Arial"), 10));
     const QByteArray content = b.saveContent();
     const QString plain = b.plainText();
-    for (auto _ : state)
+    std::vector<double> withMs;
+    std::vector<double> withoutMs;
+    auto timed = [&](ClipStore& store) {
+        const auto t0 = std::chrono::steady_clock::now();
         insertClip(store, record(2, QStringLiteral("Text"), content.size()), content, &plain);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        withMs.push_back(timed(with));
+        withoutMs.push_back(timed(without));
+    }
+    state.counters["with_ms"] = medianOf(withMs);
+    state.counters["without_ms"] = medianOf(withoutMs);
+    state.counters["extra_ms"] = medianOf(withMs) - medianOf(withoutMs);
 }
-BENCHMARK(BM_StoreTextClip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_StoreTextClip)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 // Opening a 1 MB RTF clip in the editor (the viewer loads it, the editor
 // makes it editable).
@@ -146,18 +189,23 @@ void BM_OpenLargeRtfInEditor(benchmark::State& state)
     ScriptedPrompter prompter;
     ClipViewer viewer(store, session, prefs, prompter);
     ClipEditor editor(viewer, store, prompter);
-    editor.setLiveSpelling(true);
+    editor.setLiveSpelling(state.range(0) != 0);
     viewer.resize(800, 600);
     viewer.show();
+    std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
         viewer.showClip(other);
+        QCoreApplication::processEvents();
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         viewer.showClip(id);
         QCoreApplication::processEvents();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["bytes"] = double(rtf.size());
+    state.counters["median_ms"] = medianOf(ms);
 }
-BENCHMARK(BM_OpenLargeRtfInEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenLargeRtfInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

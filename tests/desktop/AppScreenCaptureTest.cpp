@@ -96,13 +96,19 @@ TEST(AppScreenCapture, WholeScreenAreaAndEscape)
         << clipNames(run.databasePath()).join(", ").toStdString();
     ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
 
-    // Esc leaves nothing behind.
+    // Esc leaves nothing behind: a whole-screen capture made after it is the
+    // only clip added.
     const qsizetype before = clipNames(run.databasePath()).size();
     ASSERT_TRUE(startArea());
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
-    // A clip from the cancelled capture would have shown up by now.
-    EXPECT_FALSE(cbtest::waitFor([&] { return clipNames(run.databasePath()).size() > before; }, 2000));
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", cbtest::visibleMainWindows(app).value(0)}));
+    ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "shift+F12"}));
+    ASSERT_TRUE(cbtest::waitFor([&] { return clipNames(run.databasePath()).size() > before; }, 20000));
+    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
+    const QStringList after = clipNames(run.databasePath());
+    EXPECT_EQ(after.size(), before + 1) << after.join(", ").toStdString();
+    EXPECT_EQ(after.last(), whole);
 
     app->terminate();
     ASSERT_TRUE(app->waitForFinished(10000));
