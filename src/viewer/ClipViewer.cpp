@@ -503,7 +503,7 @@ void ClipViewer::showStartPage()
         return;
     const QUrl home = QUrl::fromLocalFile(page);
     m_web->setHomePage(home);
-    m_web->navigate(home);
+    m_web->openWhenShown(home);
 }
 
 void ClipViewer::loadHtmlIntoBrowser(const QString& html)

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <unistd.h>
+#include <utility>
 
 #ifdef CB_HAVE_WEBENGINE
 #include <QWebEnginePage>
@@ -92,6 +93,28 @@ WebPane* WebPane::create(QWidget* parent)
 
 WebPane::WebPane(QWidget* parent) : QWidget(parent)
 {
+    buildToolbar();
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("WebStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setContentsMargins(4, 1, 4, 1);
+
+    // The browser itself is made when first needed (see view()): the web
+    // engine and its helper processes cost a large share of start-up time
+    // and memory, and many sessions never show a web page.
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(m_toolbar);
+    lay->addStretch(1);
+    lay->addWidget(m_status);
+}
+
+QWidget* WebPane::view()
+{
+    if (m_view)
+        return m_view;
     auto* view = new QWebEngineView(this);
     view->setObjectName(QStringLiteral("WebBrowser"));
     auto* page = new ViewerPage(view);
@@ -106,19 +129,9 @@ WebPane::WebPane(QWidget* parent) : QWidget(parent)
     view->setStatusTip(QStringLiteral("Press F1 for Help"));
     m_view = view;
 
-    buildToolbar();
-
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("WebStatus"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setContentsMargins(4, 1, 4, 1);
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(m_toolbar);
-    lay->addWidget(view, 1);
-    lay->addWidget(m_status);
+    auto* lay = static_cast<QVBoxLayout*>(layout());
+    delete lay->takeAt(1); // the stretch standing in for the view
+    lay->insertWidget(1, view, 1);
 
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& p) { emit contextMenuRequested(view->mapToGlobal(p)); });
@@ -136,6 +149,15 @@ WebPane::WebPane(QWidget* parent) : QWidget(parent)
     connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         m_address->setEditText(ViewerPage::isTextPage(url) ? QString() : url.toString());
     });
+    if (m_pending.isValid())
+        view->setUrl(std::exchange(m_pending, QUrl()));
+    return m_view;
+}
+
+void WebPane::showEvent(QShowEvent* event)
+{
+    view(); // the tab is on screen: now the browser is needed
+    QWidget::showEvent(event);
 }
 
 WebPane::~WebPane() = default;
@@ -214,12 +236,22 @@ void WebPane::navigate(const QUrl& url)
 {
     if (!url.isValid())
         return;
-    webView(m_view)->setUrl(url);
+    m_pending = QUrl();
+    webView(view())->setUrl(url);
+}
+
+void WebPane::openWhenShown(const QUrl& url)
+{
+    if (m_view)
+        navigate(url);
+    else
+        m_pending = url;
 }
 
 void WebPane::showHtml(const QString& html)
 {
-    auto* page = webView(m_view)->page();
+    m_pending = QUrl(); // asked for after the start page: it replaces it
+    auto* page = webView(view())->page();
     page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     // setHtml carries the document in a data: address limited to 2 MB;
     // cut very long texts rather than show nothing.
@@ -236,16 +268,24 @@ void WebPane::goHome()
         navigate(m_home);
 }
 
-void WebPane::back() { webView(m_view)->back(); }
-void WebPane::forward() { webView(m_view)->forward(); }
-void WebPane::stop() { webView(m_view)->stop(); }
-void WebPane::reload() { webView(m_view)->reload(); }
-void WebPane::copySelection() { webView(m_view)->triggerPageAction(QWebEnginePage::Copy); }
-QUrl WebPane::currentUrl() const { return webView(m_view)->url(); }
-QString WebPane::pageTitle() const { return webView(m_view)->title(); }
+void WebPane::back() { webView(view())->back(); }
+void WebPane::forward() { webView(view())->forward(); }
+void WebPane::stop()
+{
+    if (m_view)
+        webView(m_view)->stop();
+}
+void WebPane::reload() { webView(view())->reload(); }
+void WebPane::copySelection()
+{
+    if (m_view)
+        webView(m_view)->triggerPageAction(QWebEnginePage::Copy);
+}
+QUrl WebPane::currentUrl() const { return m_view ? webView(m_view)->url() : QUrl(); }
+QString WebPane::pageTitle() const { return m_view ? webView(m_view)->title() : QString(); }
 bool WebPane::javaScriptEnabled() const
 {
-    return webView(m_view)->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
+    return m_view && webView(m_view)->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
 }
 
 void WebPane::setHistoryFile(const QString& path)
@@ -281,10 +321,13 @@ void WebPane::onLoadFinished(bool ok)
 WebPane* WebPane::create(QWidget*) { return nullptr; }
 WebPane::WebPane(QWidget* parent) : QWidget(parent) {}
 WebPane::~WebPane() = default;
+QWidget* WebPane::view() { return nullptr; }
+void WebPane::showEvent(QShowEvent* e) { QWidget::showEvent(e); }
 void WebPane::buildToolbar() {}
 bool WebPane::eventFilter(QObject* w, QEvent* e) { return QWidget::eventFilter(w, e); }
 void WebPane::navigateTyped(const QString&) {}
 void WebPane::navigate(const QUrl&) {}
+void WebPane::openWhenShown(const QUrl&) {}
 void WebPane::showHtml(const QString&) {}
 void WebPane::goHome() {}
 void WebPane::back() {}

@@ -26,6 +26,9 @@ public:
     ~WebPane() override;
 
     void navigate(const QUrl& url);
+    // Loads url when the browser is first needed (now, if it already is):
+    // the start page does not bring up the web engine by itself.
+    void openWhenShown(const QUrl& url);
     // Shows a text as an HTML document with scripts off and no access to
     // local files.
     void showHtml(const QString& html);
@@ -52,6 +55,8 @@ public:
     QComboBox* addressBox() const { return m_address; }
     QToolBar* toolBar() const { return m_toolbar; }
     QLabel* statusLine() const { return m_status; }
+    // The browser view, made on first need: null until the tab is shown or a
+    // page is asked for.
     QWidget* browserWidget() const { return m_view; }
     QAction* launchClipUrlAction() const { return m_launchClip; }
 
@@ -63,9 +68,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     explicit WebPane(QWidget* parent);
+    QWidget* view(); // the browser, made when first needed
     void buildToolbar();
     void navigateTyped(const QString& text);
     void onLoadFinished(bool ok);
@@ -76,6 +83,7 @@ private:
     QWidget* m_view = nullptr; // QWebEngineView
     QAction* m_launchClip = nullptr;
     QUrl m_home;
+    QUrl m_pending; // opened when the view is made
     AddressHistory m_history;
     bool m_busy = false;
 };
