@@ -1,6 +1,7 @@
-// The real program with its embedded web browser on a real X session: a close
-// by signal, as at logout, must end cleanly once the browser has run (its
-// start page loaded at start-up), not abort in the teardown afterwards.
+// The real program with its embedded web browser on a real X session: the
+// browser is not started with the program but when first needed, and a close
+// by signal, as at logout, must end cleanly once it has run, not abort in the
+// teardown afterwards.
 #include "AppSession.h"
 #include "TestSupport.h"
 #include "store/ClipStore.h"
@@ -50,9 +51,18 @@ TEST(AppWebExit, SignalCloseWithTheBrowserExitsCleanly)
     env.remove("CB_NO_WEBENGINE"); // the browser is what is under test
     QProcess& app = *run.start({}, &env);
     ASSERT_TRUE(cbtest::waitFor([&] { return hasVisibleMainWindow(app); }, 30000)) << app.readAll().toStdString();
+    ASSERT_TRUE(QFile::exists(run.dataFile(QStringLiteral("index.html"))));
+    // The start page is ready, but the web engine is not started until the
+    // browser is first needed.
+    EXPECT_FALSE(cbtest::waitFor([&] { return hasWebEngineHelper(app); }, 2000));
+
+    // Tools > View as HTML on the clip shown at start brings it up.
+    QProcess::execute("xdotool", {"search", "--onlyvisible", "--pid", QString::number(app.processId()), "--name",
+                                  "^Cuttlebox$", "windowactivate", "--sync"});
+    QProcess::execute("xdotool", {"key", "--clearmodifiers", "alt+t"});
+    QProcess::execute("xdotool", {"key", "--clearmodifiers", "h"});
     ASSERT_TRUE(cbtest::waitFor([&] { return hasWebEngineHelper(app); }, 30000))
         << "the embedded browser did not start: " << app.readAll().toStdString();
-    ASSERT_TRUE(QFile::exists(run.dataFile(QStringLiteral("index.html"))));
 
     app.terminate(); // SIGTERM, as at logout or shut-down
     ASSERT_TRUE(app.waitForFinished(20000));

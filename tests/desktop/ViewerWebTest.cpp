@@ -122,8 +122,14 @@ TEST_F(ViewerWebTest, CommentsMentioningHtmlAreShownInsteadOfTheClip)
 TEST_F(ViewerWebTest, StartPageAndHistoryFile)
 {
     viewer->setDataFolder(dir.path());
-    ASSERT_TRUE(loadAndWait([&] { viewer->showStartPage(); }));
+    viewer->showStartPage();
     EXPECT_TRUE(QFile::exists(dir.filePath("index.html")));
+    // The start page alone does not bring up the web engine: the page opens
+    // when the tab is first shown.
+    EXPECT_EQ(viewer->webPane()->browserWidget(), nullptr);
+    EXPECT_TRUE(session.webBrowserAvailable);
+    ASSERT_TRUE(loadAndWait([&] { viewer->selectTab(ClipViewer::Tab::WebBrowser); }));
+    EXPECT_NE(viewer->webPane()->browserWidget(), nullptr);
     EXPECT_EQ(viewer->webPane()->pageTitle(), "Welcome to Cuttlebox");
     ASSERT_TRUE(loadAndWait([&] { viewer->webPane()->reload(); }));
 
