@@ -92,6 +92,7 @@ struct History {
             }
         }
         tx.commit();
+        markSearchTableInStep(store);
     }
 };
 
@@ -122,6 +123,22 @@ void BM_TextSearch(benchmark::State& state, const QString& needle)
     state.counters["hits"] = double(hits);
     state.counters["median_ms"] = medianOf(ms);
 }
+// The check at every start that the derived table can be trusted.
+void BM_StartCheck(benchmark::State& state)
+{
+    History& h = history();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const SearchTableState s = checkSearchTable(h.store);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (s != SearchTableState::InStep)
+            state.SkipWithError("the table is not in step");
+    }
+    state.counters["median_ms"] = medianOf(ms);
+}
+BENCHMARK(BM_StartCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // Rare needles (about 100 and 1,000 hits), then common ones whose cost is
 // mostly the hundreds of thousands of result rows.
 BENCHMARK_CAPTURE(BM_TextSearch, one_char, QStringLiteral("\u20AC"))->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -144,6 +161,7 @@ void BM_StoreTextClip(benchmark::State& state)
     upgradeDatabase(with);
     upgradeDatabase(without);
     dropSearchTable(without);
+    markSearchTableInStep(with);
     QRandomGenerator rng(3);
     TextBuffer b;
     b.setRich(true);

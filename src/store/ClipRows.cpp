@@ -169,6 +169,7 @@ void deleteClipsInCategory(ClipStore& store, qint64 categoryId)
     store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"),
                {categoryId});
     store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE CatID = ?"), {categoryId});
+    noteClipsRemoved(store);
     tx.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "store/ClipDate.h"
 #include "store/ClipStore.h"
 #include "store/PurgeOptions.h"
+#include "store/SearchText.h"
 
 #include <QList>
 
@@ -124,6 +125,7 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
         "DELETE FROM BLOBS WHERE ROWID IN (SELECT b.ROWID FROM BLOBS AS b WHERE b.ClipID IS NOT NULL AND NOT EXISTS "
         "(SELECT 1 FROM CLIPDATA AS c WHERE c.ROWID = b.ClipID))"));
     report.orphanContents = store.changes();
+    noteClipsRemoved(store);
     tx.commit();
     return report;
 }

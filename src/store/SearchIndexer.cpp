@@ -33,6 +33,19 @@ void SearchIndexer::start()
         m_complete = true;
         return;
     }
+    if (checkSearchTable(m_store) == SearchTableState::InStep) {
+        m_complete = true;
+        emit completed();
+        return;
+    }
+    // Damaged, or written by another program, which may have reused the
+    // ROWIDs of rows it deleted: no row can be trusted, so all are made anew.
+    dropSearchTable(m_store);
+    if (!ensureSearchTable(m_store)) {
+        m_available = false;
+        m_complete = true;
+        return;
+    }
     removeOrphanSearchText(m_store);
     m_firstId = m_store.scalar(QStringLiteral("SELECT min(ROWID) FROM CLIPDATA")).toLongLong();
     m_lastId = m_store.scalar(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA")).toLongLong();
@@ -62,6 +75,11 @@ bool SearchIndexer::step(int budgetMs)
         qint64 last = 0;
         const QList<qint64> stale = clipsNeedingSearchText(m_store, m_lastChecked, kCheckBatch, &last);
         if (last == 0) {
+            try {
+                markSearchTableInStep(m_store);
+            } catch (const SqlError&) {
+                // Unmarked: checked in full again at the next start.
+            }
             m_complete = true;
             m_timer.stop();
             emit progress(100);

@@ -1,9 +1,9 @@
 #pragma once
 // Brings the derived search table in step with the clips: made once for a
 // file that lacks it (an older file, or one whose table was dropped as
-// damaged), and checked at every start for rows another program left out of
-// step. Works in short slices on the event loop, so the window stays usable
-// while a large history is indexed.
+// damaged), and made anew when the cheap check at start finds it damaged or
+// written around by another program. Works in short slices on the event loop,
+// so the window stays usable while a large history is indexed.
 #include <QObject>
 #include <QTimer>
 
@@ -16,8 +16,9 @@ class SearchIndexer : public QObject {
 public:
     explicit SearchIndexer(ClipStore& store, QObject* parent = nullptr);
 
-    // Makes the table when missing, drops rows of vanished clips and starts
-    // the slices. Safe to call again (after a table was dropped).
+    // Makes the table when missing, checks it cheaply and, unless it is in
+    // step, starts the slices that fill it anew. Safe to call again (after a
+    // table was dropped).
     void start();
     bool isComplete() const { return m_complete; }
     // Runs the remaining work now (a search needs a complete table).

@@ -16,6 +16,46 @@ const QString kCreate = QStringLiteral(
     "CREATE VIRTUAL TABLE IF NOT EXISTS CLIPTEXT USING fts5(Body, BlobID UNINDEXED, "
     "tokenize='trigram case_sensitive 1')");
 
+const QString kCreateState = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS SEARCHSTATE (ID INTEGER PRIMARY KEY, Rows INTEGER, LastClip INTEGER, "
+    "LastBlob INTEGER, LastMark TEXT)");
+
+// The newest content row's length and first bytes: content rewritten in place
+// of the newest row takes its ROWID again, so the id alone would not show it.
+const QString kLastMark = QStringLiteral(
+    "(SELECT length(ITEM) || ':' || hex(substr(ITEM, 1, 32)) FROM BLOBS ORDER BY ROWID DESC LIMIT 1)");
+
+// Keeps the marker's counts with a change to the table (a no-op while there
+// is no marker row, during a rebuild).
+void updateMarker(ClipStore& store, qint64 rowsDelta)
+{
+    store.exec(QStringLiteral("UPDATE SEARCHSTATE SET Rows = Rows + ?, "
+                              "LastClip = coalesce((SELECT max(ROWID) FROM CLIPDATA), 0), "
+                              "LastBlob = coalesce((SELECT max(ROWID) FROM BLOBS), 0), LastMark = ") +
+                   kLastMark + QStringLiteral(" WHERE ID = 1"),
+               {rowsDelta});
+}
+
+// The index's own count of its rows: the first varint of its averages
+// record (id 1 of the %_data table); 0 for a table never written.
+qint64 indexedRows(const ClipStore& store)
+{
+    const QByteArray block =
+        store.scalar(QStringLiteral("SELECT block FROM CLIPTEXT_data WHERE id = 1")).toByteArray();
+    if (block.isEmpty())
+        return 0;
+    quint64 v = 0;
+    for (int i = 0; i < block.size() && i < 9; ++i) {
+        const auto b = quint8(block.at(i));
+        if (i == 8)
+            return qint64((v << 8) | b);
+        v = (v << 7) | (b & 0x7f);
+        if (!(b & 0x80))
+            return qint64(v);
+    }
+    return -1; // cut short: damaged
+}
+
 int codePoints(const QString& s)
 {
     int n = 0;
@@ -72,6 +112,7 @@ bool ensureSearchTable(ClipStore& store)
 {
     try {
         store.exec(kCreate);
+        store.exec(kCreateState);
         return true;
     } catch (const SqlError&) {
         return false;
@@ -89,22 +130,113 @@ void dropSearchTable(ClipStore& store)
     try {
         store.exec(QStringLiteral("DROP TABLE IF EXISTS CLIPTEXT"));
     } catch (const SqlError&) {
-        // A table too damaged to drop is dropped on the next start.
+        // Dropping needs the table's module to open it, which a wrecked index
+        // refuses: take its entry out of the schema by hand, then its storage
+        // tables, which are plain tables.
+        try {
+            store.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+            store.exec(QStringLiteral("DELETE FROM sqlite_schema WHERE type = 'table' AND name = 'CLIPTEXT'"));
+            store.exec(QStringLiteral("PRAGMA writable_schema = RESET"));
+            for (const char* part : {"data", "idx", "content", "docsize", "config"})
+                store.exec(QStringLiteral("DROP TABLE IF EXISTS CLIPTEXT_") + QLatin1String(part));
+        } catch (const SqlError&) {
+            // Left for the next start.
+        }
     }
+    forgetSearchTableInStep(store);
+}
+
+SearchTableState checkSearchTable(ClipStore& store)
+{
+    try {
+        // Reads that fail on missing or broken parts of the table; each
+        // touches a few pages whatever the history's size. The index's
+        // structure record is read by any phrase query.
+        store.exec(QStringLiteral("SELECT block FROM CLIPTEXT_data WHERE id = 1"));
+        store.exec(QStringLiteral("SELECT max(id) FROM CLIPTEXT_content"));
+        store.exec(QStringLiteral("SELECT max(id) FROM CLIPTEXT_docsize"));
+
+        Query q = store.query(
+            QStringLiteral("SELECT Rows, LastClip, LastBlob, LastMark FROM SEARCHSTATE WHERE ID = 1"));
+        if (!q.next())
+            return SearchTableState::OutOfStep;
+        const qint64 rows = q.int64(0);
+        const qint64 lastClip = q.int64(1);
+        const qint64 lastBlob = q.int64(2);
+        const QString lastMark = q.text(3);
+        q.finish();
+        if (indexedRows(store) != rows)
+            return SearchTableState::Damaged;
+        const QVariant lastContent = store.scalar(QStringLiteral("SELECT max(id) FROM CLIPTEXT_content"));
+        if (lastContent != store.scalar(QStringLiteral("SELECT max(id) FROM CLIPTEXT_docsize")))
+            return SearchTableState::Damaged;
+        if (rows > 0 && lastContent.isNull())
+            return SearchTableState::Damaged;
+        // A broken index reads as empty rather than failing: the newest
+        // stored text must be found through it.
+        Query probe = store.query(QStringLiteral(
+            "SELECT id, substr(c0, 1, 3) FROM CLIPTEXT_content WHERE length(c0) >= 3 ORDER BY id DESC LIMIT 1"));
+        if (probe.next()) {
+            const qint64 id = probe.int64(0);
+            QString phrase = probe.text(1);
+            probe.finish();
+            phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            if (!store.scalar(QStringLiteral("SELECT 1 FROM CLIPTEXT WHERE CLIPTEXT MATCH ? AND rowid = ?"),
+                              {QLatin1Char('"') + phrase + QLatin1Char('"'), id})
+                     .isValid())
+                return SearchTableState::Damaged;
+        }
+        if (store.scalar(QStringLiteral("SELECT coalesce(max(ROWID), 0) FROM CLIPDATA")).toLongLong() != lastClip ||
+            store.scalar(QStringLiteral("SELECT coalesce(max(ROWID), 0) FROM BLOBS")).toLongLong() != lastBlob ||
+            store.scalar(QStringLiteral("SELECT ") + kLastMark).toString() != lastMark)
+            return SearchTableState::OutOfStep;
+        return SearchTableState::InStep;
+    } catch (const SqlError&) {
+        return SearchTableState::Damaged;
+    }
+}
+
+void markSearchTableInStep(ClipStore& store)
+{
+    const qint64 rows = indexedRows(store);
+    store.exec(QStringLiteral("INSERT OR REPLACE INTO SEARCHSTATE (ID, Rows, LastClip, LastBlob, LastMark) "
+                              "VALUES (1, ?, coalesce((SELECT max(ROWID) FROM CLIPDATA), 0), "
+                              "coalesce((SELECT max(ROWID) FROM BLOBS), 0), ") +
+                   kLastMark + QLatin1Char(')'),
+               {rows});
+}
+
+void forgetSearchTableInStep(ClipStore& store)
+{
+    try {
+        store.exec(QStringLiteral("DELETE FROM SEARCHSTATE"));
+    } catch (const SqlError&) {
+        // No marker table: nothing to forget.
+    }
+}
+
+void noteClipsRemoved(ClipStore& store)
+{
+    guarded(store, [&] { updateMarker(store, 0); });
 }
 
 void writeSearchText(ClipStore& store, qint64 clipId, qint64 blobId, const QString& folded)
 {
     guarded(store, [&] {
         store.exec(QStringLiteral("DELETE FROM CLIPTEXT WHERE rowid = ?"), {clipId});
+        const int removed = store.changes();
         store.exec(QStringLiteral("INSERT INTO CLIPTEXT (rowid, Body, BlobID) VALUES (?, ?, ?)"),
                    {clipId, folded, blobId});
+        updateMarker(store, 1 - removed);
     });
 }
 
 void deleteSearchText(ClipStore& store, qint64 clipId)
 {
-    guarded(store, [&] { store.exec(QStringLiteral("DELETE FROM CLIPTEXT WHERE rowid = ?"), {clipId}); });
+    guarded(store, [&] {
+        store.exec(QStringLiteral("DELETE FROM CLIPTEXT WHERE rowid = ?"), {clipId});
+        updateMarker(store, -store.changes());
+    });
 }
 
 void deleteSearchTextOfCategory(ClipStore& store, qint64 categoryId)
@@ -112,6 +244,8 @@ void deleteSearchTextOfCategory(ClipStore& store, qint64 categoryId)
     guarded(store, [&] {
         store.exec(QStringLiteral("DELETE FROM CLIPTEXT WHERE rowid IN (SELECT ROWID FROM CLIPDATA WHERE CatID = ?)"),
                    {categoryId});
+        // The clips themselves go after this; the caller notes their removal.
+        updateMarker(store, -store.changes());
     });
 }
 

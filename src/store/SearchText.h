@@ -36,6 +36,22 @@ bool searchTableExists(const ClipStore& store);
 // Drops the table (a damaged one); the next ensureSearchTable makes it anew.
 void dropSearchTable(ClipStore& store);
 
+// Whether the table can be trusted at start, found without reading anything
+// proportional to the history: a marker row (SEARCHSTATE) holds the table's
+// row count and the highest clip and content ROWIDs as of our last write, in
+// the same transaction as that write. Another program adding, deleting or
+// rewriting clips moves the highest ids; a table changed or broken outside our
+// writes no longer has the counted rows or cannot be read.
+enum class SearchTableState { InStep, OutOfStep, Damaged };
+SearchTableState checkSearchTable(ClipStore& store);
+// The marker for a table just brought in step with every clip; removed while
+// a rebuild runs, so that one cut short is started again.
+void markSearchTableInStep(ClipStore& store);
+void forgetSearchTableInStep(ClipStore& store);
+// Moves the marker's highest ids after clips or content went without their
+// derived rows (purge leaves those to the next rebuild).
+void noteClipsRemoved(ClipStore& store);
+
 // Writes the clip's row from the folded text. Never throws: a failure rolls
 // back only this row and drops the table for rebuilding.
 void writeSearchText(ClipStore& store, qint64 clipId, qint64 blobId, const QString& folded);

@@ -90,6 +90,13 @@ protected:
 
 TEST_F(SearchText, FollowsEveryContentChange)
 {
+    // Every change below keeps the start-up marker in step too, so the next
+    // start walks nothing.
+    {
+        SearchIndexer indexer(store);
+        indexer.start();
+        indexer.finish();
+    }
     const qint64 a = add("RTF", rtfOf("Alpha beta", true));
     const qint64 b = add("Text", QByteArray("plain gamma"), 7);
     const qint64 c = add("Bitmap", bmpOf(4, 4), 7);
@@ -125,12 +132,127 @@ TEST_F(SearchText, FollowsEveryContentChange)
              EXPECT_FALSE(derived(c));
          }},
     };
+    EXPECT_EQ(checkSearchTable(store), SearchTableState::InStep);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
         s.check();
+        EXPECT_EQ(checkSearchTable(store), SearchTableState::InStep);
     }
     EXPECT_EQ(rows(), 0);
+}
+
+// A table left damaged or out of step by another program, a crash or a
+// broken disk is found at start from a few reads, rebuilt, and searched
+// with exactly the results of decoding every clip.
+TEST_F(SearchText, StartFindsADamagedOrOutOfStepTableAndRebuildsIt)
+{
+    struct Fixture {
+        const char* what;
+        std::function<void(ClipStore&, qint64 newest)> harm;
+        SearchTableState found;
+    };
+    auto raw = [](ClipStore& st, const char* sql) { st.exec(QString::fromUtf8(sql)); };
+    const QList<Fixture> fixtures = {
+        {"a clip added elsewhere",
+         [](ClipStore& st, qint64) {
+             st.exec("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Type) VALUES (2, 'x', 9, '', 'Text')");
+             st.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)",
+                     {st.lastInsertRowId(), QByteArray("zebra added elsewhere")});
+         },
+         SearchTableState::OutOfStep},
+        {"content rewritten elsewhere",
+         [](ClipStore& st, qint64 newest) {
+             st.exec("DELETE FROM BLOBS WHERE ClipID = ?", {newest});
+             st.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)", {newest, QByteArray("zebra rewritten")});
+         },
+         SearchTableState::OutOfStep},
+        {"the newest clip deleted elsewhere",
+         [](ClipStore& st, qint64 newest) {
+             st.exec("DELETE FROM BLOBS WHERE ClipID = ?", {newest});
+             st.exec("DELETE FROM CLIPDATA WHERE ROWID = ?", {newest});
+         },
+         SearchTableState::OutOfStep},
+        {"a file from a build without the marker",
+         [=](ClipStore& st, qint64) { raw(st, "DELETE FROM SEARCHSTATE"); }, SearchTableState::OutOfStep},
+        {"a derived row deleted behind our back",
+         [](ClipStore& st, qint64 newest) { st.exec("DELETE FROM CLIPTEXT WHERE rowid = ?", {newest}); },
+         SearchTableState::Damaged},
+        {"index storage wiped",
+         [=](ClipStore& st, qint64) {
+             raw(st, "DELETE FROM CLIPTEXT_data");
+             raw(st, "DELETE FROM CLIPTEXT_idx");
+         },
+         SearchTableState::Damaged},
+        {"structure record garbled",
+         [=](ClipStore& st, qint64) { raw(st, "UPDATE CLIPTEXT_data SET block = x'ffffffff' WHERE id = 10"); },
+         SearchTableState::Damaged},
+        {"row count record garbled",
+         [=](ClipStore& st, qint64) { raw(st, "UPDATE CLIPTEXT_data SET block = x'05' WHERE id = 1"); },
+         SearchTableState::Damaged},
+        {"stored text rows lost",
+         [](ClipStore& st, qint64 newest) { st.exec("DELETE FROM CLIPTEXT_content WHERE id = ?", {newest}); },
+         SearchTableState::Damaged},
+        {"a part of the table dropped",
+         [=](ClipStore& st, qint64) { raw(st, "DROP TABLE CLIPTEXT_docsize"); }, SearchTableState::Damaged},
+    };
+    int n = 0;
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.what);
+        ClipStore st;
+        const QString path = file(QStringLiteral("case%1.db3").arg(++n));
+        st.open(path);
+        upgradeDatabase(st);
+        auto put = [&](const QString& type, const QByteArray& content) {
+            ClipRecord r;
+            r.catId = 2;
+            r.name = "clip";
+            r.size = content.size();
+            r.date = "12/16/2026 10:34:05 AM";
+            r.type = type;
+            return insertClip(st, r, content);
+        };
+        put("Text", QByteArray("zebra crossing"));
+        put("RTF", rtfOf(QString::fromUtf8("Зебра и 斑马")));
+        put("Bitmap", bmpOf(3, 3));
+        const qint64 newest = put("Text", QByteArray("quiet zebra"));
+        {
+            SearchIndexer first(st);
+            first.start();
+            first.finish();
+        }
+        ASSERT_EQ(checkSearchTable(st), SearchTableState::InStep);
+        // In step: nothing to walk, complete as soon as started.
+        SearchIndexer again(st);
+        again.start();
+        EXPECT_TRUE(again.isComplete());
+
+        f.harm(st, newest);
+        st.close();
+        st.open(path);
+        upgradeDatabase(st);
+        EXPECT_EQ(checkSearchTable(st), f.found);
+
+        SearchIndexer indexer(st);
+        EXPECT_NO_THROW(indexer.start());
+        EXPECT_NO_THROW(indexer.finish());
+        EXPECT_EQ(checkSearchTable(st), SearchTableState::InStep);
+        for (const QString& needle : QStringList{"zebra", "ZE", "a", QString::fromUtf8("斑"), QString::fromUtf8("зебр"),
+                                     QString("rewritten"), QString("elsewhere")}) {
+            SCOPED_TRACE(needle.toStdString());
+            QList<qint64> expected;
+            Query q = st.query("SELECT ROWID, Type FROM CLIPDATA ORDER BY ROWID");
+            while (q.next()) {
+                if (isPicture(clipTypeFromName(q.text(1))))
+                    continue;
+                TextBuffer b;
+                b.loadContent(readClipBlob(st, q.int64(0)));
+                if (b.plainText().toUpper().contains(needle.toUpper()))
+                    expected.append(q.int64(0));
+            }
+            EXPECT_EQ(findClipsByText(st, needle), expected);
+        }
+    }
 }
 
 TEST_F(SearchText, FailedContentWriteLeavesTheOldDerivedText)
@@ -284,3 +406,4 @@ TEST_F(SearchText, WithoutTheTableClipsAreStillStored)
     EXPECT_NO_THROW(deleteClip(store, a));
     EXPECT_TRUE(findClipsByText(store, "none").isEmpty());
 }
+
