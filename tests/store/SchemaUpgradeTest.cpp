@@ -95,11 +95,11 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOne
 
     EXPECT_FALSE(progressCalled);
     // The six tables of the old program, and our derived search table with
-    // the engine's own tables behind it.
+    // the engine's own tables behind it and its start-up marker.
     EXPECT_EQ(tableNames(store),
               (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPDATA", "CLIPTEXT", "CLIPTEXT_config",
                            "CLIPTEXT_content", "CLIPTEXT_data", "CLIPTEXT_docsize", "CLIPTEXT_idx", "RULES",
-                           "SETTINGS"}));
+                           "SEARCHSTATE", "SETTINGS"}));
     EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'CLIPTEXT'").toString(),
               "CREATE VIRTUAL TABLE CLIPTEXT USING fts5(Body, BlobID UNINDEXED, "
               "tokenize='trigram case_sensitive 1')");
