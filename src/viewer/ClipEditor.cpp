@@ -4,6 +4,7 @@
 #include "richtext/Rtf.h"
 #include "store/ClipRows.h"
 #include "store/ClipStore.h"
+#include "viewer/AutoCorrect.h"
 #include "viewer/ClipTextView.h"
 #include "viewer/ClipViewer.h"
 #include "viewer/EditBar.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -240,6 +242,9 @@ bool ClipEditor::save()
 bool ClipEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == editView()) {
+        if (event->type() == QEvent::KeyPress && m_spell && m_view &&
+            autoCorrectOnKey(*m_view, *m_spell, *static_cast<QKeyEvent*>(event)))
+            return true;
         if (event->type() == QEvent::FocusIn) {
             m_editorHasFocus = true;
         } else if (event->type() == QEvent::FocusOut) {

@@ -182,3 +182,53 @@ TEST_F(SpellEditor, Screenshot)
     EXPECT_TRUE(editor->spellDialog()->grab().save(QDir(out).filePath("spell-check.png")));
     EXPECT_TRUE(viewer->grab().save(QDir(out).filePath("editor-live-spelling.png")));
 }
+
+// The user's auto-correct list applies while typing: the word before a space,
+// punctuation or a new line is replaced, and one Undo brings back what was
+// typed.
+TEST_F(SpellEditor, AutoCorrectWhileTyping)
+{
+    editor->spellChecker().addAutoCorrection("teh", "the");
+    editor->spellChecker().addAutoCorrection("recieve", "receive");
+    viewer->showClip(addText(""));
+    QTextEdit* view = editor->editView();
+    ASSERT_FALSE(view->isReadOnly());
+    view->setFocus();
+
+    struct Case {
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"teh ", "the "},
+        {"teh,", "the,"},
+        {"I recieve.", "I receive."},
+        {"tehx ", "tehx "},      // only whole words
+        {"Teh ", "Teh "},        // the list is matched as written
+        {"teh", "teh"},          // nothing ends the word yet
+        {"don't teh!", "don't the!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view->clear();
+        QTest::keyClicks(view, QString::fromUtf8(c.typed));
+        EXPECT_EQ(view->toPlainText(), QString::fromUtf8(c.expected));
+    }
+
+    // A new line ends the word too.
+    view->clear();
+    QTest::keyClicks(view, "teh");
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->toPlainText(), "the\n");
+
+    // One Undo: the typed word and nothing else comes back.
+    view->clear();
+    QTest::keyClicks(view, "see teh");
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->toPlainText(), "see the ");
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->toPlainText(), "see teh");
+
+    // The correction is saved with the clip like any edit.
+    EXPECT_TRUE(view->document()->isModified());
+}
