@@ -110,10 +110,14 @@ void EditorWiring::wireCommands()
     if (QMenu* caseMenu = commands.menu(QStringLiteral("ChangeCase1")))
         caseMenu->menuAction()->setEnabled(true);
 
-    // Clip Font only with the editor on show. (The Edit menu's Copy and Cut
-    // are the recall part's: the editor's selection while it has the focus.)
+    // (The Edit menu's Copy and Cut are the recall part's: the editor's
+    // selection while it has the focus.)
+    ClipViewer* viewer = m_main.panes().clipViewer;
+    connect(viewer, &ClipViewer::clipShown, this, &EditorWiring::updateAvailability);
+    connect(viewer, &ClipViewer::tabApplied, this, &EditorWiring::updateAvailability);
     if (QMenu* edit = commands.menu(QStringLiteral("Edit1")))
-        connect(edit, &QMenu::aboutToShow, this, &EditorWiring::updateEditMenu);
+        connect(edit, &QMenu::aboutToShow, this, &EditorWiring::updateAvailability);
+    updateAvailability();
 }
 
 void EditorWiring::openSpellOptions()
@@ -136,12 +140,27 @@ void EditorWiring::openSpellOptions()
     m_editor->refreshSpelling();
 }
 
-void EditorWiring::updateEditMenu()
+void EditorWiring::updateAvailability()
 {
+    ClipViewer* viewer = m_main.panes().clipViewer;
     CommandSet& commands = m_main.commands();
-    QTextEdit* view = m_editor->editView();
-    if (QAction* font = commands.action(QStringLiteral("mnuClipFont")))
-        font->setEnabled(view->isVisible() && !view->isReadOnly());
+    auto enable = [&](const char* name, bool on) {
+        if (QAction* a = commands.action(QString::fromLatin1(name)))
+            a->setEnabled(on);
+    };
+    const bool text = viewer->shownClipId() > 0 && !viewer->isPictureShown();
+    // Clip Font and Reformat work on the text on show; the others bring the
+    // Clip tab forward themselves.
+    const bool onClipTab = viewer->currentTab() == ClipViewer::Tab::Clip;
+    enable("mnuClipFont", text && onClipTab);
+    enable("mnuReformat", text && onClipTab);
+    for (const char* name : {"mnuFindInClip", "mnuReplaceInClip", "mnuUpperCase", "mnuLowerCase", "mnuMixedCase",
+                             "mnuToggleCase", "mnuSpellCheck"})
+        enable(name, text);
+    if (QMenu* caseMenu = commands.menu(QStringLiteral("ChangeCase1")))
+        caseMenu->menuAction()->setEnabled(text);
+    // Paste goes into the editor or the comments box, never onto a picture.
+    enable("mnuPaste", !viewer->isPictureShown());
 }
 
 } // namespace cb

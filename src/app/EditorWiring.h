@@ -26,7 +26,9 @@ public:
 
 private:
     void wireCommands();
-    void updateEditMenu();
+    // The editor's commands follow what is shown: a text clip on the Clip
+    // tab, else they have nothing to act on.
+    void updateAvailability();
 
     AppContext& m_ctx;
     TfrmMain& m_main;

@@ -17,11 +17,13 @@
 #include "store/SearchText.h"
 #include "store/SettingsTable.h"
 #include "viewer/ClipTextView.h"
+#include "viewer/EditBar.h"
 #include "viewer/ClipViewer.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTextCursor>
 
 using namespace cb;
@@ -113,4 +115,68 @@ TEST_F(EditorWiringTest, WordWrapIsWrittenAndTheWelcomeClipIsSearchable)
     EXPECT_FALSE(ctx->prefs.wordWrap);
 
     ASSERT_TRUE(cbtest::waitFor([&] { return !findClipsByText(ctx->store, "Cuttlebox").isEmpty(); }));
+}
+
+// The editor's commands are there only when a text clip is on show: with no
+// clip or a picture they are disabled, the main toolbar's Font and the editor
+// toolbar's buttons as well; on the Comments tab Clip Font and Reformat rest.
+TEST_F(EditorWiringTest, EditorCommandsFollowTheShownClip)
+{
+    ClipViewer* viewer = main->panes().clipViewer;
+    ASSERT_TRUE(viewer);
+    EditBar* bar = main->findChild<EditBar*>();
+    ASSERT_TRUE(bar);
+    auto put = [&](const QString& type, const QByteArray& content) {
+        ClipRecord r;
+        r.catId = 2;
+        r.name = "clip";
+        r.size = content.size();
+        r.date = "12/16/2026 10:34:05 AM";
+        r.type = type;
+        return insertClip(ctx->store, r, content);
+    };
+    const qint64 text = put("Text", QByteArray("some words"));
+    const qint64 picture = put("Bitmap", QByteArray("BM not really a picture"));
+
+    const QList<const char*> editorCommands = {"mnuClipFont",  "mnuReformat",   "mnuFindInClip",
+                                               "mnuReplaceInClip", "mnuUpperCase", "mnuLowerCase",
+                                               "mnuMixedCase", "mnuToggleCase", "mnuSpellCheck"};
+    auto expectAll = [&](bool on) {
+        for (const char* name : editorCommands)
+            EXPECT_EQ(command(name)->isEnabled(), on) << name;
+        EXPECT_EQ(main->commands().menu("ChangeCase1")->menuAction()->isEnabled(), on);
+        for (const char* name : {"ebFont", "ebBold", "ebSave", "ebPaste", "ebBullets"})
+            EXPECT_EQ(bar->widgetForAction(bar->action(name))->isEnabled(), on) << name;
+        for (const char* name : {"vpReformat", "vpUpperCase", "vpUndo", "vpPaste"})
+            EXPECT_EQ(viewer->action(name)->isEnabled(), on) << name;
+    };
+
+    viewer->showClip(text);
+    {
+        SCOPED_TRACE("a text clip");
+        expectAll(true);
+        EXPECT_TRUE(command("mnuPaste")->isEnabled());
+    }
+    viewer->showClip(picture);
+    {
+        SCOPED_TRACE("a picture");
+        expectAll(false);
+        EXPECT_FALSE(command("mnuPaste")->isEnabled());
+    }
+    viewer->reset();
+    {
+        SCOPED_TRACE("no clip");
+        expectAll(false);
+    }
+    viewer->showClip(text);
+    viewer->selectTab(ClipViewer::Tab::Comments);
+    {
+        SCOPED_TRACE("the Comments tab");
+        EXPECT_FALSE(command("mnuClipFont")->isEnabled());
+        EXPECT_FALSE(command("mnuReformat")->isEnabled());
+        EXPECT_TRUE(command("mnuFindInClip")->isEnabled());
+        EXPECT_TRUE(command("mnuPaste")->isEnabled()); // into the comments box
+    }
+    viewer->selectTab(ClipViewer::Tab::Clip);
+    EXPECT_TRUE(command("mnuClipFont")->isEnabled());
 }
