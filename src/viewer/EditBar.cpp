@@ -58,6 +58,25 @@ QIcon drawnIcon(const QString& name)
             p.drawEllipse(QPointF(2.5, y), 1.3, 1.3);
             p.drawLine(6, y, 15, y);
         }
+    } else if (name == QLatin1String("ebCut")) {
+        // Scissors: two blades crossing above two handles.
+        p.drawLine(QPointF(4, 1), QPointF(10.5, 10));
+        p.drawLine(QPointF(12, 1), QPointF(5.5, 10));
+        p.drawEllipse(QPointF(4, 12.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(12, 12.5), 2.5, 2.5);
+    } else if (name == QLatin1String("ebCopy")) {
+        // Two sheets, one over the other.
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 8, 10));
+        p.drawRect(QRectF(6.5, 4.5, 8, 10));
+    } else if (name == QLatin1String("ebPaste")) {
+        // A clipboard with a sheet on it.
+        p.setBrush(QColor(200, 160, 90));
+        p.drawRect(QRectF(2.5, 2.5, 11, 12.5));
+        p.setBrush(QColor(90, 90, 90));
+        p.drawRect(QRectF(5.5, 1, 5, 3));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5, 6, 7, 7.5));
     } else {
         return {};
     }
@@ -77,9 +96,6 @@ QIcon buttonIcon(const char* name, const char* themeName, QStyle* style)
         {QStringLiteral("ebSave"), QStyle::SP_DialogSaveButton},
         {QStringLiteral("ebPrint"), QStyle::SP_ComputerIcon},
         {QStringLiteral("ebUndo"), QStyle::SP_ArrowBack},
-        {QStringLiteral("ebCut"), QStyle::SP_DialogDiscardButton},
-        {QStringLiteral("ebCopy"), QStyle::SP_FileLinkIcon},
-        {QStringLiteral("ebPaste"), QStyle::SP_FileDialogStart},
         {QStringLiteral("ebFullView"), QStyle::SP_TitleBarMaxButton},
     };
     const QString key = QString::fromLatin1(name);

@@ -118,8 +118,13 @@ void SpellCheckDialog::showWord()
     const QTextBlock block = c.block();
     const QString line = block.text();
     const int at = m_wordStart - block.position();
-    const int from = qMax(0, at - 60);
-    const int to = qMin(int(line.size()), at + int(m_word.size()) + 60);
+    int from = qMax(0, at - 60);
+    int to = qMin(int(line.size()), at + int(m_word.size()) + 60);
+    // Whole words only at either end of the context.
+    while (from > 0 && from < at && !line.at(from - 1).isSpace())
+        ++from;
+    while (to < line.size() && !line.at(to).isSpace() && to > at + m_word.size())
+        --to;
     m_context->setHtml(line.mid(from, at - from).toHtmlEscaped() + QStringLiteral("<b><font color=\"red\">") +
                        m_word.toHtmlEscaped() + QStringLiteral("</font></b>") +
                        line.mid(at + m_word.size(), to - at - m_word.size()).toHtmlEscaped());

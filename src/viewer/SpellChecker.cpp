@@ -79,6 +79,8 @@ void SpellChecker::load()
         if (QFileInfo::exists(aff) && QFileInfo::exists(dic)) {
             m_engine = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
                                                   QFile::encodeName(dic).constData());
+            // The program's own name, all through its welcome clip.
+            m_engine->add("Cuttlebox");
             break;
         }
     }

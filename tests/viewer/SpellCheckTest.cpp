@@ -53,6 +53,7 @@ TEST(SpellChecker, SuggestsAndRemembersTheUsersWords)
         EXPECT_TRUE(checker.suggestions("recieve").contains("receive"));
         EXPECT_TRUE(checker.isCorrect("1234"));
         EXPECT_TRUE(checker.isCorrect("B2B"));
+        EXPECT_TRUE(checker.isCorrect("Cuttlebox")); // the program's own name
         EXPECT_FALSE(checker.isCorrect("Cuttleboxy"));
         checker.addWord("Cuttleboxy");
         EXPECT_TRUE(checker.isCorrect("Cuttleboxy"));
