@@ -55,8 +55,9 @@ void HotkeyManager::RegisterClipHotkeys()
     UnregisterClipHotkeys();
     if (!m_store.isOpen())
         return;
-    Query q = m_store.query(S("SELECT HotKeyChars, HotKeyAction, ROWID FROM CLIPDATA WHERE HotKeyChars<>?"),
-                            {QString()});
+    // The literal lets the engine use the index of clips with a hotkey.
+    Query q = m_store.query(
+        S("SELECT HotKeyChars, HotKeyAction, ROWID FROM CLIPDATA WHERE HotkeyChars <> '' ORDER BY ROWID"));
     while (q.next()) {
         if (m_table.size() >= kMaxClipHotkeys)
             break; // the 256th and later clips with a hotkey do not react

@@ -1,5 +1,6 @@
 #include "store/Purge.h"
 
+#include "store/ChangeJournal.h"
 #include "store/ClipDate.h"
 #include "store/ClipStore.h"
 #include "store/PurgeOptions.h"
@@ -109,9 +110,11 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
     for (const PurgeCategory& c : categories) {
         if (!c.options.byCount())
             continue;
-        // Nothing beyond the latest n: no statement to run.
-        if (store.scalar(QStringLiteral("SELECT count(*) FROM CLIPDATA WHERE CatID = ?"), {c.id}).toLongLong()
-            <= c.options.count)
+        // Nothing beyond the latest n: no statement to run. The look stops
+        // after n rows of the index instead of counting the whole category.
+        if (store.scalar(QStringLiteral("SELECT 1 FROM CLIPDATA WHERE CatID = ? ORDER BY ROWID DESC LIMIT 1 OFFSET ?"),
+                         {c.id, c.options.count})
+                .isNull())
             continue;
         const QVariantList params{c.id, c.options.count};
         store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (") + beyondLatest + QLatin1Char(')'), params);
@@ -119,13 +122,23 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
         report.byCount += store.changes();
     }
 
-    // Content left behind by a delete that was cut short. The index holds
-    // every content row's clip id, so the check never reads the content.
-    store.exec(QStringLiteral(
-        "DELETE FROM BLOBS WHERE ROWID IN (SELECT b.ROWID FROM BLOBS AS b WHERE b.ClipID IS NOT NULL AND NOT EXISTS "
-        "(SELECT 1 FROM CLIPDATA AS c WHERE c.ROWID = b.ClipID))"));
+    // Content left behind by a delete that was cut short. Once a file has had
+    // one full check, only the clips noted in the change journal can have
+    // any; the index holds every content row's clip id, so neither check
+    // reads the content itself.
+    const bool fullCheck = changeJournalInDoubt(store);
+    if (fullCheck)
+        store.exec(QStringLiteral(
+            "DELETE FROM BLOBS WHERE ROWID IN (SELECT b.ROWID FROM BLOBS AS b WHERE b.ClipID IS NOT NULL AND NOT EXISTS "
+            "(SELECT 1 FROM CLIPDATA AS c WHERE c.ROWID = b.ClipID))"));
+    else
+        store.exec(QStringLiteral(
+            "DELETE FROM BLOBS WHERE ClipID IN (SELECT j.ClipID FROM CLIPCHANGES AS j WHERE j.ClipID > 0 AND NOT EXISTS "
+            "(SELECT 1 FROM CLIPDATA AS c WHERE c.ROWID = j.ClipID))"));
     report.orphanContents = store.changes();
     noteClipsRemoved(store);
+    // Every noted clip has been looked at.
+    clearChangeJournal(store);
     tx.commit();
     return report;
 }

@@ -1,5 +1,6 @@
 #include "store/SchemaUpgrade.h"
 
+#include "store/ChangeJournal.h"
 #include "store/ClipStore.h"
 #include "store/SearchText.h"
 
@@ -26,6 +27,10 @@ const QString kCreateCats = QStringLiteral("CREATE TABLE IF NOT EXISTS CATS (DAT
 const QString kIndexBlobs = QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_BLOBS_CLIPID ON BLOBS(ClipID);");
 const QString kIndexClipData =
     QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_CLIPDATA_CATID ON CLIPDATA(CatID, ROWID);");
+// The few clips with a hotkey, registered at every start without reading the
+// whole history.
+const QString kIndexHotkeys = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS IDX_CLIPDATA_HOTKEY ON CLIPDATA(ROWID) WHERE HotkeyChars <> '';");
 
 QString firstCategoryColumn(const ClipStore& store)
 {
@@ -87,8 +92,10 @@ void upgradeDatabase(ClipStore& store, const std::function<void(const QString& p
         store.exec(kCreateCats);
         store.exec(kIndexBlobs);
         store.exec(kIndexClipData);
+        store.exec(kIndexHotkeys);
         tx.commit();
     }
+    ensureChangeJournal(store);
     // The derived search text; an engine without full-text search leaves it
     // out and clip search then finds no text.
     ensureSearchTable(store);
