@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Cuttlebox"));
     QApplication::setOrganizationName(QStringLiteral("Veldra"));
     QApplication::setApplicationVersion(QStringLiteral(CB_VERSION));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the embedded web view
+    // No shared OpenGL context here: the web view makes it when first needed.
     // The web engine describes its set-up on every start; only its warnings
     // belong on the console (QT_LOGGING_RULES still overrides this).
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\n"

@@ -14,11 +14,8 @@
 #include <unistd.h>
 #include <utility>
 
-#ifdef CB_HAVE_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#endif
+#include "viewer/WebEngineLoader.h"
+#include "viewer/WebEngineView.h"
 
 namespace cb {
 
@@ -40,42 +37,14 @@ bool WebPane::usable(QString* whyNot)
     if (::geteuid() == 0 && qgetenv("QTWEBENGINE_DISABLE_SANDBOX") != "1"
         && !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox"))
         return no("running as root needs QTWEBENGINE_DISABLE_SANDBOX=1");
+    // The module is looked for, not loaded: that waits for the first page.
+    if (webEngineModulePath().isEmpty())
+        return no("the web engine module is not installed beside the program");
     return true;
 #endif
 }
 
-#ifdef CB_HAVE_WEBENGINE
-
 namespace {
-
-// Pages made from clip text (data:, about:) never run scripts; web pages the
-// user browses to do. Dialogs from scripts are suppressed (silent mode), and
-// links that want a new window open in this one.
-class ViewerPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-    static bool isTextPage(const QUrl& url)
-    {
-        const QString s = url.scheme().toLower();
-        return s == QLatin1String("data") || s == QLatin1String("about") || s.isEmpty();
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        if (isMainFrame)
-            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !isTextPage(url));
-        return true;
-    }
-    void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
-    QWebEnginePage* createWindow(WebWindowType) override { return this; }
-};
-
-QWebEngineView* webView(QWidget* w) { return static_cast<QWebEngineView*>(w); }
 
 QIcon themed(const char* name, QStyle::StandardPixmap fallback, QWidget* w)
 {
@@ -111,47 +80,44 @@ WebPane::WebPane(QWidget* parent) : QWidget(parent)
     lay->addWidget(m_status);
 }
 
-QWidget* WebPane::view()
+WebEngineView* WebPane::view()
 {
     if (m_view)
-        return m_view;
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("WebBrowser"));
-    auto* page = new ViewerPage(view);
-    QWebEngineSettings* s = page->settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    view->setPage(page);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->setStatusTip(QStringLiteral("Press F1 for Help"));
-    m_view = view;
+        return m_view.get();
+    const MakeWebEngineView make = loadWebEngineModule();
+    if (!make)
+        return nullptr;
+    WebEngineView::Events events;
+    events.contextMenu = [this](const QPoint& p) { emit contextMenuRequested(p); };
+    events.linkHovered = [this](const QString& link) { m_status->setText(link); };
+    events.loadStarted = [this] {
+        m_busy = true;
+        m_status->setText(tr("Loading..."));
+    };
+    events.loadProgress = [this](int p) {
+        if (m_busy)
+            m_status->setText(tr("Loading... %1%").arg(p));
+    };
+    events.loadFinished = [this](bool ok) { onLoadFinished(ok); };
+    events.titleChanged = [this](const QString& title) { emit titleChanged(title); };
+    events.urlChanged = [this](const QUrl& url) {
+        m_address->setEditText(WebEngineView::isTextPage(url) ? QString() : url.toString());
+    };
+    m_view.reset(make(this, events));
+    QWidget* w = m_view->widget();
+    w->setStatusTip(QStringLiteral("Press F1 for Help"));
 
     auto* lay = static_cast<QVBoxLayout*>(layout());
     delete lay->takeAt(1); // the stretch standing in for the view
-    lay->insertWidget(1, view, 1);
-
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& p) { emit contextMenuRequested(view->mapToGlobal(p)); });
-    connect(page, &QWebEnginePage::linkHovered, m_status, &QLabel::setText);
-    connect(page, &QWebEnginePage::loadStarted, this, [this] {
-        m_busy = true;
-        m_status->setText(tr("Loading..."));
-    });
-    connect(page, &QWebEnginePage::loadProgress, this, [this](int p) {
-        if (m_busy)
-            m_status->setText(tr("Loading... %1%").arg(p));
-    });
-    connect(page, &QWebEnginePage::loadFinished, this, &WebPane::onLoadFinished);
-    connect(page, &QWebEnginePage::titleChanged, this, &WebPane::titleChanged);
-    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-        m_address->setEditText(ViewerPage::isTextPage(url) ? QString() : url.toString());
-    });
+    lay->insertWidget(1, w, 1);
     if (m_pending.isValid())
-        view->setUrl(std::exchange(m_pending, QUrl()));
-    return m_view;
+        m_view->setUrl(std::exchange(m_pending, QUrl()));
+    return m_view.get();
+}
+
+QWidget* WebPane::browserWidget() const
+{
+    return m_view ? m_view->widget() : nullptr;
 }
 
 void WebPane::showEvent(QShowEvent* event)
@@ -237,7 +203,8 @@ void WebPane::navigate(const QUrl& url)
     if (!url.isValid())
         return;
     m_pending = QUrl();
-    webView(view())->setUrl(url);
+    if (WebEngineView* v = view())
+        v->setUrl(url);
 }
 
 void WebPane::openWhenShown(const QUrl& url)
@@ -251,15 +218,16 @@ void WebPane::openWhenShown(const QUrl& url)
 void WebPane::showHtml(const QString& html)
 {
     m_pending = QUrl(); // asked for after the start page: it replaces it
-    auto* page = webView(view())->page();
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    WebEngineView* v = view();
+    if (!v)
+        return;
     // setHtml carries the document in a data: address limited to 2 MB;
     // cut very long texts rather than show nothing.
     QByteArray bytes = html.toUtf8();
     constexpr qsizetype maxBytes = 1400 * 1024;
     if (bytes.size() > maxBytes)
         bytes.truncate(maxBytes);
-    page->setContent(bytes, QStringLiteral("text/html;charset=UTF-8"), QUrl(QStringLiteral("about:blank")));
+    v->setHtml(bytes);
 }
 
 void WebPane::goHome()
@@ -268,25 +236,34 @@ void WebPane::goHome()
         navigate(m_home);
 }
 
-void WebPane::back() { webView(view())->back(); }
-void WebPane::forward() { webView(view())->forward(); }
+void WebPane::back()
+{
+    if (WebEngineView* v = view())
+        v->back();
+}
+void WebPane::forward()
+{
+    if (WebEngineView* v = view())
+        v->forward();
+}
 void WebPane::stop()
 {
     if (m_view)
-        webView(m_view)->stop();
+        m_view->stop();
 }
-void WebPane::reload() { webView(view())->reload(); }
+void WebPane::reload()
+{
+    if (WebEngineView* v = view())
+        v->reload();
+}
 void WebPane::copySelection()
 {
     if (m_view)
-        webView(m_view)->triggerPageAction(QWebEnginePage::Copy);
+        m_view->copySelection();
 }
-QUrl WebPane::currentUrl() const { return m_view ? webView(m_view)->url() : QUrl(); }
-QString WebPane::pageTitle() const { return m_view ? webView(m_view)->title() : QString(); }
-bool WebPane::javaScriptEnabled() const
-{
-    return m_view && webView(m_view)->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
-}
+QUrl WebPane::currentUrl() const { return m_view ? m_view->url() : QUrl(); }
+QString WebPane::pageTitle() const { return m_view ? m_view->title() : QString(); }
+bool WebPane::javaScriptEnabled() const { return m_view && m_view->javaScriptEnabled(); }
 
 void WebPane::setHistoryFile(const QString& path)
 {
@@ -307,7 +284,7 @@ void WebPane::onLoadFinished(bool ok)
     m_busy = false;
     m_status->setText(ok ? tr("Done") : tr("The page could not be loaded."));
     const QUrl url = currentUrl();
-    if (ok && !ViewerPage::isTextPage(url)) {
+    if (ok && !WebEngineView::isTextPage(url)) {
         const QString address = url.toString();
         m_address->setEditText(address);
         if (m_history.record(address))
@@ -316,32 +293,5 @@ void WebPane::onLoadFinished(bool ok)
     emit pageLoaded(ok);
 }
 
-#else // no WebEngine: the tab is never built
-
-WebPane* WebPane::create(QWidget*) { return nullptr; }
-WebPane::WebPane(QWidget* parent) : QWidget(parent) {}
-WebPane::~WebPane() = default;
-QWidget* WebPane::view() { return nullptr; }
-void WebPane::showEvent(QShowEvent* e) { QWidget::showEvent(e); }
-void WebPane::buildToolbar() {}
-bool WebPane::eventFilter(QObject* w, QEvent* e) { return QWidget::eventFilter(w, e); }
-void WebPane::navigateTyped(const QString&) {}
-void WebPane::navigate(const QUrl&) {}
-void WebPane::openWhenShown(const QUrl&) {}
-void WebPane::showHtml(const QString&) {}
-void WebPane::goHome() {}
-void WebPane::back() {}
-void WebPane::forward() {}
-void WebPane::stop() {}
-void WebPane::reload() {}
-void WebPane::copySelection() {}
-QUrl WebPane::currentUrl() const { return {}; }
-QString WebPane::pageTitle() const { return {}; }
-bool WebPane::javaScriptEnabled() const { return false; }
-void WebPane::setHistoryFile(const QString& path) { m_history.setPath(path); }
-void WebPane::reloadHistory() {}
-void WebPane::onLoadFinished(bool) {}
-
-#endif
 
 } // namespace cb

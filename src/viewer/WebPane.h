@@ -1,12 +1,14 @@
 #pragma once
 // The Web Browser tab: toolbar (Launch Clip URL, Back, Forward, address box,
 // Go, Stop, Refresh, Home), the embedded browser and its status line.
-// Built on Qt WebEngine when available; create() returns nullptr when the
-// browser cannot run here (see usable()).
+// Built on Qt WebEngine when available, loaded from its module when first
+// needed; create() returns nullptr when the browser cannot run here (see
+// usable()).
 #include "viewer/AddressHistory.h"
 
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -14,6 +16,8 @@ class QLabel;
 class QToolBar;
 
 namespace cb {
+
+class WebEngineView;
 
 class WebPane : public QWidget {
     Q_OBJECT
@@ -57,7 +61,7 @@ public:
     QLabel* statusLine() const { return m_status; }
     // The browser view, made on first need: null until the tab is shown or a
     // page is asked for.
-    QWidget* browserWidget() const { return m_view; }
+    QWidget* browserWidget() const;
     QAction* launchClipUrlAction() const { return m_launchClip; }
 
 signals:
@@ -72,7 +76,7 @@ protected:
 
 private:
     explicit WebPane(QWidget* parent);
-    QWidget* view(); // the browser, made when first needed
+    WebEngineView* view(); // the browser, made when first needed; null if it cannot load
     void buildToolbar();
     void navigateTyped(const QString& text);
     void onLoadFinished(bool ok);
@@ -80,7 +84,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     QComboBox* m_address = nullptr;
     QLabel* m_status = nullptr;
-    QWidget* m_view = nullptr; // QWebEngineView
+    std::unique_ptr<WebEngineView> m_view;
     QAction* m_launchClip = nullptr;
     QUrl m_home;
     QUrl m_pending; // opened when the view is made

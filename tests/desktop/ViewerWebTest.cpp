@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -140,6 +141,25 @@ TEST_F(ViewerWebTest, StartPageAndHistoryFile)
     QComboBox* box = viewer->webPane()->addressBox();
     EXPECT_EQ(box->count(), 1);
     EXPECT_EQ(box->currentText(), QString::fromUtf8(expected.trimmed()));
+}
+
+TEST_F(ViewerWebTest, TheLoadedEngineDrawsThePage)
+{
+    // The engine comes from a module loaded late; its pages must still reach
+    // the screen, not only load.
+    const qint64 id = addTextClip("<html><body style=\"background:#d02010\"><p>drawn</p></body></html>");
+    viewer->showClip(id);
+    ASSERT_TRUE(loadAndWait([&] { viewer->viewAsHtml(); }));
+    QWidget* browser = viewer->webPane()->browserWidget();
+    ASSERT_NE(browser, nullptr);
+    QImage shot;
+    EXPECT_TRUE(cbtest::waitFor([&] {
+        shot = viewer->grab().toImage();
+        const QPoint mid = browser->mapTo(viewer.get(), browser->rect().center());
+        return shot.pixelColor(mid) == QColor(0xd0, 0x20, 0x10);
+    }, 10000));
+    if (const QByteArray dir = qgetenv("CB_SCREENSHOT_DIR"); !dir.isEmpty())
+        shot.save(QString::fromLocal8Bit(dir) + "/viewer-web.png");
 }
 
 TEST_F(ViewerWebTest, AddressBoxWwwShortcut)
