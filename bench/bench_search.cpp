@@ -226,4 +226,38 @@ void BM_OpenLargeRtfInEditor(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLargeRtfInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A 4-million-character text clip shown in the editor: how long the window
+// is held.
+void BM_OpenHugeTextInEditor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    ClipStore store;
+    store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
+    upgradeDatabase(store);
+    QRandomGenerator rng(9);
+    const QByteArray text = randomText(rng, 4 * 1000 * 1000).toUtf8();
+    const qint64 id = insertClip(store, record(2, QStringLiteral("Text"), text.size()), text);
+    const qint64 other = insertClip(store, record(2, QStringLiteral("Text"), 3), QByteArray("abc"));
+    SessionState session;
+    Preferences prefs;
+    ScriptedPrompter prompter;
+    ClipViewer viewer(store, session, prefs, prompter);
+    ClipEditor editor(viewer, store, prompter);
+    viewer.resize(800, 600);
+    viewer.show();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        viewer.showClip(other);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        viewer.showClip(id);
+        QCoreApplication::processEvents();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["median_ms"] = medianOf(ms);
+}
+BENCHMARK(BM_OpenHugeTextInEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
