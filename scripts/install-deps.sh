@@ -13,7 +13,7 @@ PKGS=(
   # libraries
   libsqlite3-dev libsodium-dev libdeflate-dev libhunspell-dev hunspell-en-us
   libcurl4-openssl-dev libemf2svg-dev libcanberra-dev libpcre2-dev
-  libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev libatspi2.0-dev
+  libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev libatspi2.0-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless desktop for tests and for `make run` without a display
   xvfb openbox trayer xclip xdotool x11-utils x11-apps

@@ -16,6 +16,7 @@
 #include "app/WindowWiring.h"
 #include "app/PickerWiring.h"
 #include "app/RoutingWiring.h"
+#include "app/LostCopiesDisplay.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -177,6 +178,7 @@ void Composition::startCapture()
                 a->setChecked(on);
     });
     m_routing->attachCapture(*m_capture);
+    showLostCopies(*m_capture, m_main);
     // Clipboard transfers are the large blocks this program makes.
     connect(&desktop, &Desktop::clipboardChanged, &m_idleHeapRelease, &IdleHeapRelease::noteActivity);
     m_tracker->start();
@@ -184,6 +186,9 @@ void Composition::startCapture()
 
 void Composition::stopCapture()
 {
+    // Every copy already read is stored before the store closes.
+    if (m_capture)
+        m_capture->finish();
     // Notices after this point are not ours to act on. The cycle itself stays
     // until the window goes: a cycle may still be on the stack here.
     if (m_capture && m_ctx.desktop)

@@ -27,6 +27,12 @@ namespace cb {
 namespace {
 
 const QString kTitle = QStringLiteral("Cuttlebox");
+// New clips closer together than this are a burst; its rows go into the list
+// together every kRowFlushMs, and the newest is shown once kBurstSettledMs
+// pass without another.
+constexpr qint64 kBurstGapMs = 100;
+constexpr int kRowFlushMs = 50;
+constexpr int kBurstSettledMs = 150;
 
 // Hourglass for the length of a scope.
 class BusyCursor {
@@ -98,6 +104,12 @@ BrowsePanes::BrowsePanes(ClipStore& store, SessionState& session, const Preferen
     });
     connect(&m_creator, &ClipCreator::clipStored, this, &BrowsePanes::onClipStored);
     connect(&m_creator, &ClipCreator::clipAppended, this, &BrowsePanes::onClipAppended);
+    m_rowFlush.setSingleShot(true);
+    m_rowFlush.setInterval(kRowFlushMs);
+    connect(&m_rowFlush, &QTimer::timeout, this, &BrowsePanes::flushNewRows);
+    m_burstSettled.setSingleShot(true);
+    m_burstSettled.setInterval(kBurstSettledMs);
+    connect(&m_burstSettled, &QTimer::timeout, this, &BrowsePanes::showNewestClip);
     connect(&m_clips, &QAbstractItemModel::rowsInserted, this, [this] {
         if (!m_suppress)
             writeCount();
@@ -561,6 +573,10 @@ void BrowsePanes::dropOnCategory(const QMimeData* mime, CategoryNode* target)
 
 void BrowsePanes::loadClipList(qint64 categoryId)
 {
+    // Rows of a burst still waiting are read with the rest.
+    m_newRows.clear();
+    m_rowFlush.stop();
+    m_burstSettled.stop();
     m_clips.load(m_store, categoryId, m_hotkeyOnly && m_hotkeyOnly->isChecked());
     m_shownCategory = categoryId;
     m_shownClipId = -1;
@@ -780,7 +796,13 @@ void BrowsePanes::onClipAppended(qint64 clipId)
     } catch (const std::exception&) {
         return;
     }
-    if (!rec || m_clips.rowOfClip(clipId) < 0)
+    if (!rec)
+        return;
+    // A clip of a burst may still wait for its row.
+    for (ClipRecord& waiting : m_newRows)
+        if (waiting.rowId == clipId)
+            waiting = *rec;
+    if (m_clips.rowOfClip(clipId) < 0)
         return;
     m_clips.updateClip(*rec);
     if (selectedClipId() == clipId)
@@ -793,7 +815,31 @@ void BrowsePanes::onClipStored(const ClipRecord& record)
         return;
     if (m_clips.hotkeyOnly() && record.hotkeyChars.isEmpty())
         return;
+    // A clip close behind the last one is part of a burst.
+    const bool burst = !m_newRows.isEmpty() || m_burstSettled.isActive()
+                       || (m_lastNewClip.isValid() && m_lastNewClip.elapsed() < kBurstGapMs);
+    m_lastNewClip.start();
+    if (burst) {
+        m_newRows.append(record);
+        if (!m_rowFlush.isActive())
+            m_rowFlush.start();
+        m_burstSettled.start();
+        return;
+    }
     m_clips.insertAtTop(record);
+    showNewestClip();
+}
+
+void BrowsePanes::flushNewRows()
+{
+    m_rowFlush.stop();
+    m_clips.insertAtTop(std::exchange(m_newRows, {}));
+}
+
+void BrowsePanes::showNewestClip()
+{
+    flushNewRows();
+    m_burstSettled.stop();
     m_list->clearSelection();
     m_shownClipId = -1;
     m_list->selectSingleRow(0);

@@ -17,8 +17,10 @@
 #include "browse/CategoryModel.h"
 #include "browse/ClipListModel.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -106,6 +108,8 @@ private:
     void onClipSelectionChanged();
     void onClipStored(const ClipRecord& record);
     void onClipAppended(qint64 clipId);
+    void flushNewRows();
+    void showNewestClip();
     void onHeaderClicked(int section);
     void activateClip();
     void onLinkClicked(int row);
@@ -156,6 +160,13 @@ private:
     bool m_dragInProgress = false;
     bool m_removing = false;
     bool m_loadingTree = false;
+
+    // New clips of a burst: rows go in together, the newest is shown once
+    // the burst has settled.
+    QList<ClipRecord> m_newRows; // oldest first
+    QElapsedTimer m_lastNewClip;
+    QTimer m_rowFlush;
+    QTimer m_burstSettled;
 };
 
 } // namespace cb

@@ -272,6 +272,19 @@ void ClipListModel::insertAtTop(const ClipRecord& rec)
     endInsertRows();
 }
 
+void ClipListModel::insertAtTop(const QList<ClipRecord>& records)
+{
+    if (records.isEmpty())
+        return;
+    std::vector<PackedRow> rows;
+    rows.reserve(size_t(records.size()));
+    for (auto it = records.crbegin(); it != records.crend(); ++it)
+        rows.push_back(pack(*it));
+    beginInsertRows({}, 0, int(rows.size()) - 1);
+    m_rows.insert(m_rows.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
 void ClipListModel::updateClip(const ClipRecord& rec)
 {
     const int row = rowOfClip(rec.rowId);

@@ -50,6 +50,8 @@ public:
     int rowOfClip(qint64 clipId) const; // -1 when not listed
     // A new clip at the top (index 0).
     void insertAtTop(const ClipRecord& record);
+    // Several new clips in one insertion; the last of records ends on top.
+    void insertAtTop(const QList<ClipRecord>& records);
     // Removes the rows (any order, duplicates ignored).
     void removeRowsAt(std::vector<int> rows);
     void updateClip(const ClipRecord& record);

@@ -1,6 +1,7 @@
 #include "capture/CaptureCycle.h"
 
 #include "capture/CaptureFormats.h"
+#include "capture/CapturePlan.h"
 #include "capture/CaptureLimits.h"
 #include "capture/ClipCreator.h"
 #include "capture/ClipNaming.h"
@@ -15,6 +16,7 @@
 #include "store/SessionState.h"
 #include "store/SettingsTable.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QTimer>
 
@@ -23,6 +25,8 @@ namespace cb {
 namespace {
 
 const QString kUriList = QStringLiteral("text/uri-list");
+// Longest run of queued cycles before the window gets its turn.
+constexpr int kSliceMs = 20;
 
 } // namespace
 
@@ -38,6 +42,10 @@ CaptureCycle::CaptureCycle(Desktop& desktop, ClipStore& store, Preferences& pref
     m_lastSequence = desktop.clipboardSequence();
     m_haveSequence = true;
     desktop.setClipboardReadLimit(capturelimits::kMaxFormatBytes);
+    desktop.setClipboardSnapshotPlan(&captureReadPlan);
+    m_readsAtNotice = desktop.takesClipboardSnapshots();
+    if (m_readsAtNotice)
+        m_haveSequence = false; // snapshots count from their own start
     connect(&desktop, &Desktop::clipboardChanged, this, &CaptureCycle::onClipboardChanged);
     m_playSound = [this](const QString& file) {
         if (!m_soundPlayer)
@@ -46,7 +54,11 @@ CaptureCycle::CaptureCycle(Desktop& desktop, ClipStore& store, Preferences& pref
     };
 }
 
-CaptureCycle::~CaptureCycle() = default;
+CaptureCycle::~CaptureCycle()
+{
+    if (m_readsAtNotice)
+        m_desktop.setClipboardSnapshotPlan({});
+}
 
 bool CaptureCycle::captureOn() const { return !m_prefs.captureOff; }
 
@@ -76,9 +88,21 @@ void CaptureCycle::setSoundPlayer(std::function<void(const QString&)> play)
 
 void CaptureCycle::onClipboardChanged(quint64 /*sequence*/)
 {
+    if (m_readsAtNotice) {
+        for (ClipboardSnapshot& snap : m_desktop.takeClipboardSnapshots())
+            m_queue.push_back(std::move(snap));
+        if (!m_queue.empty())
+            schedule();
+        return;
+    }
     // The cycle reads the clipboard as it is when it runs, so the notice's
     // own number does not matter: the newest count is taken then.
     m_pending = true;
+    schedule();
+}
+
+void CaptureCycle::schedule()
+{
     if (m_running || m_scheduled)
         return;
     m_scheduled = true;
@@ -90,6 +114,10 @@ void CaptureCycle::drain()
     m_scheduled = false;
     if (m_running)
         return; // the running cycle's loop picks the notice up
+    if (m_readsAtNotice) {
+        drainQueue();
+        return;
+    }
     m_running = true;
     while (m_pending) {
         m_pending = false;
@@ -98,10 +126,56 @@ void CaptureCycle::drain()
     m_running = false;
 }
 
+void CaptureCycle::drainQueue()
+{
+    // In copy order, a slice at a time: the window paints and the list
+    // catches up in between, and the next slice follows at once.
+    m_running = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_queue.empty() && slice.elapsed() < kSliceMs) {
+        const ClipboardSnapshot snap = std::move(m_queue.front());
+        m_queue.pop_front();
+        runCycle(snap.sequence, &snap);
+    }
+    m_running = false;
+    if (!m_queue.empty())
+        schedule();
+}
+
+void CaptureCycle::finish()
+{
+    disconnect(&m_desktop, nullptr, this, nullptr);
+    if (!m_readsAtNotice || m_running)
+        return;
+    m_desktop.stopClipboardSnapshots();
+    for (ClipboardSnapshot& snap : m_desktop.takeClipboardSnapshots())
+        m_queue.push_back(std::move(snap));
+    m_running = true;
+    while (!m_queue.empty()) {
+        const ClipboardSnapshot snap = std::move(m_queue.front());
+        m_queue.pop_front();
+        runCycle(snap.sequence, &snap);
+    }
+    m_running = false;
+    m_readsAtNotice = false;
+}
+
 std::optional<QByteArray> CaptureCycle::readTarget(const QString& target)
 {
     if (target.isEmpty())
         return std::nullopt;
+    if (m_snapshot) {
+        auto it = m_snapshot->data.constFind(target);
+        if (it == m_snapshot->data.constEnd()) {
+            for (it = m_snapshot->data.constBegin(); it != m_snapshot->data.constEnd(); ++it)
+                if (it.key().compare(target, Qt::CaseInsensitive) == 0)
+                    break;
+        }
+        if (it == m_snapshot->data.constEnd() || it->size() > capturelimits::kMaxFormatBytes)
+            return std::nullopt;
+        return *it;
+    }
     std::optional<QByteArray> data = m_desktop.clipboardData(target);
     if (data && data->size() > capturelimits::kMaxFormatBytes)
         return std::nullopt;
@@ -113,18 +187,20 @@ bool CaptureCycle::isSecret(const QStringList& offered)
     const QString hint = firstOffered(offered, {QString::fromLatin1(kPasswordHintTarget)});
     if (hint.isEmpty())
         return false;
-    const std::optional<QByteArray> data = m_desktop.clipboardData(hint);
+    const std::optional<QByteArray> data = m_snapshot ? readTarget(hint) : m_desktop.clipboardData(hint);
     // A hint we cannot read is taken at its word: better miss a clip than
     // store a password.
     return !data || data->trimmed() == "secret";
 }
 
-void CaptureCycle::runCycle(quint64 sequence)
+void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
 {
+    m_snapshot = snapshot;
     // The newest count wins: an older notice is served by the current content.
-    const quint64 s = qMax(sequence, m_desktop.clipboardSequence());
+    const quint64 s = snapshot ? sequence : qMax(sequence, m_desktop.clipboardSequence());
     if (m_haveSequence && s <= m_lastSequence) {
         m_session.ownClipboardWrite = false;
+        m_snapshot = nullptr;
         return;
     }
     m_lastSequence = s;
@@ -134,35 +210,51 @@ void CaptureCycle::runCycle(quint64 sequence)
     if (m_tracker)
         m_tracker->stop();
 
-    const WindowId fg = m_desktop.foregroundWindow();
+    // A snapshot knows whose write it was and where the copy was made, as it
+    // stood when the change was noticed.
+    const WindowId fg = snapshot ? snapshot->foreground : m_desktop.foregroundWindow();
     const bool webShowing = m_webTabShowing && m_webTabShowing();
     const bool fromOwnWindow = m_session.mainWindow != 0 && fg == m_session.mainWindow;
     // A screen capture puts its picture on the clipboard itself and wants it
-    // stored like anyone else's.
-    const bool ownWrite = m_session.ownClipboardWrite ||
-                          (m_desktop.ownsClipboard() && !m_session.captureFromOwnWindow);
+    // stored like anyone else's. A snapshot knows whether the change was our
+    // own write; the session's flags speak for such a write only, as it may
+    // be handled after copies of others made before it.
+    const bool ourChange = snapshot ? snapshot->ownWrite : m_desktop.ownsClipboard();
+    const bool flagsApply = !snapshot || snapshot->ownWrite;
+    const bool captureOwn = flagsApply && m_session.captureFromOwnWindow;
+    const bool ownWrite = (flagsApply && m_session.ownClipboardWrite) || (ourChange && !captureOwn);
 
     QStringList offered;
     bool secret = false;
     if (!ownWrite) {
-        offered = m_desktop.clipboardFormats();
+        offered = snapshot ? snapshot->formats : m_desktop.clipboardFormats();
         secret = isSecret(offered);
     }
     const bool capture = captureOn() && !ownWrite && !secret &&
-                         (!fromOwnWindow || m_session.captureFromOwnWindow || webShowing);
+                         (!fromOwnWindow || captureOwn || webShowing);
+    if (snapshot && snapshot->unreadable && captureOn() && !ownWrite) {
+        // Never silent: the copy was made, but its content is gone.
+        ++m_lost;
+        emit copyLost(m_lost);
+    }
 
     QString window;
     QString pasteTitle;
     if (capture) {
-        if (const std::optional<WindowInfo> info = m_desktop.windowInfo(fg))
+        if (snapshot) {
+            window = snapshot->foregroundTitle;
+        } else if (const std::optional<WindowInfo> info = m_desktop.windowInfo(fg)) {
             window = info->title;
+        }
         SourceContext context;
         context.altIE = m_prefs.altIE;
         context.lastBrowserUrl = m_tracker ? m_tracker->lastBrowserUrl() : QString();
         context.fromOwnWebTab = fromOwnWindow && webShowing;
         if (context.fromOwnWebTab && m_webUrl)
             context.ownWebUrl = m_webUrl();
-        const SourceInfo source = detectSourceUrl(m_desktop, offered, window, context);
+        const SourceInfo source =
+            snapshot ? detectSourceUrl([this](const QString& t) { return readTarget(t); }, offered, window, context)
+                     : detectSourceUrl(m_desktop, offered, window, context);
 
         const QString lastText = m_session.lastClipboardText;
         try {
@@ -187,8 +279,11 @@ void CaptureCycle::runCycle(quint64 sequence)
 
     if (m_tracker)
         m_tracker->start();
-    m_session.ownClipboardWrite = false;
-    m_session.captureFromOwnWindow = false;
+    if (flagsApply) {
+        m_session.ownClipboardWrite = false;
+        m_session.captureFromOwnWindow = false;
+    }
+    m_snapshot = nullptr;
 }
 
 CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QString& window,

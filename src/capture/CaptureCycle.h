@@ -2,15 +2,20 @@
 // The capture cycle: one run per clipboard change made by another program.
 // Decides whether the change is captured, reads it in the fixed order of
 // formats into the text or picture buffer, and hands it to clip creation.
-// Notices are served from the event loop, after every notice already queued
-// has arrived: a run of notices for changes that are already gone costs one
-// cycle, not one each. A change noticed while a cycle runs is handled right
-// after it, never nested; notices for a change already handled are dropped.
+// When the desktop reads every change the moment it is noticed (snapshots),
+// the cycles run over those snapshots in copy order, in short slices from
+// the event loop, so neither a busy window nor a slow store can lose a copy.
+// Otherwise notices are served from the event loop, after every notice
+// already queued has arrived: a run of notices for changes that are already
+// gone costs one cycle, not one each. A change noticed while a cycle runs is
+// handled right after it, never nested; notices for a change already handled
+// are dropped.
 #include "capture/ClipFromCapture.h"
 #include "platform/Desktop.h"
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -53,7 +58,16 @@ public:
     quint64 cyclesRun() const { return m_cycles; }
     bool isRunning() const { return m_running; }
     // No cycle running or waiting to run.
-    bool isIdle() const { return !m_running && !m_scheduled && !m_pending; }
+    bool isIdle() const { return !m_running && !m_scheduled && !m_pending && m_queue.empty(); }
+    // Changes are read when noticed, not when their cycle runs.
+    bool readsAtNotice() const { return m_readsAtNotice; }
+    // Changes read but not yet handled.
+    int queuedChanges() const { return int(m_queue.size()); }
+    // Copies of other programs whose content could not be read in time
+    // (the owner vanished or did not answer) since the start.
+    quint64 lostCopies() const { return m_lost; }
+    // Stops listening and handles every change already read (at shut-down).
+    void finish();
 
 public slots:
     // Connected to Desktop::clipboardChanged.
@@ -69,10 +83,14 @@ signals:
     void pasteWindowRequested(const QString& title);
     // A clip was stored (inserted or appended to) from a change.
     void clipCaptured(qint64 clipId);
+    // Another copy could not be read; total is lostCopies().
+    void copyLost(quint64 total);
 
 private:
     void drain();
-    void runCycle(quint64 sequence);
+    void drainQueue();
+    void schedule();
+    void runCycle(quint64 sequence, const ClipboardSnapshot* snapshot = nullptr);
     // Reads the change by the capture's order of formats and stores it.
     CaptureResult readAndStore(const QStringList& offered, const QString& window,
                                const QString& url, const QString& html);
@@ -99,6 +117,11 @@ private:
     bool m_pending = false;
     bool m_scheduled = false;
     quint64 m_cycles = 0;
+
+    bool m_readsAtNotice = false;
+    std::deque<ClipboardSnapshot> m_queue;
+    const ClipboardSnapshot* m_snapshot = nullptr; // the change the running cycle handles
+    quint64 m_lost = 0;
 };
 
 } // namespace cb

@@ -9,13 +9,20 @@ namespace cb {
 SourceInfo detectSourceUrl(Desktop& desktop, const QStringList& offered, const QString& window,
                            const SourceContext& context)
 {
+    return detectSourceUrl([&desktop](const QString& t) { return desktop.clipboardData(t); }, offered,
+                           window, context);
+}
+
+SourceInfo detectSourceUrl(const TargetReader& read, const QStringList& offered, const QString& window,
+                           const SourceContext& context)
+{
     SourceInfo info;
 
     QString htmlTarget = firstOffered(offered, {QString::fromLatin1(kHtmlFormatTarget)});
     if (htmlTarget.isEmpty())
         htmlTarget = firstOffered(offered, {QString::fromLatin1(kHtmlTarget)});
     if (!htmlTarget.isEmpty()) {
-        const std::optional<QByteArray> data = desktop.clipboardData(htmlTarget);
+        const std::optional<QByteArray> data = read(htmlTarget);
         if (data && data->size() <= capturelimits::kMaxHtmlBytes) {
             const HtmlParts parts = parseHtmlClip(*data);
             info.html = parts.html;
@@ -29,7 +36,7 @@ SourceInfo detectSourceUrl(Desktop& desktop, const QStringList& offered, const Q
         const QString t = firstOffered(offered, {QString::fromLatin1(target)});
         if (t.isEmpty())
             continue;
-        const std::optional<QByteArray> data = desktop.clipboardData(t);
+        const std::optional<QByteArray> data = read(t);
         if (!data)
             continue;
         const QString address = addressFromSourceTarget(*data);

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace cb {
 
@@ -21,8 +23,13 @@ struct SourceContext {
     QString ownWebUrl;       // the embedded browser's location then
 };
 
+// Data of one target of the change, nullopt when it cannot be had.
+using TargetReader = std::function<std::optional<QByteArray>(const QString& target)>;
+
 // offered: the targets of the current change.
 SourceInfo detectSourceUrl(Desktop& desktop, const QStringList& offered, const QString& window,
+                           const SourceContext& context);
+SourceInfo detectSourceUrl(const TargetReader& read, const QStringList& offered, const QString& window,
                            const SourceContext& context);
 
 } // namespace cb

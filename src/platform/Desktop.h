@@ -3,6 +3,7 @@
 // routing drive. One implementation talks to X11; a simulated one serves the
 // logic tests. Everything here runs on the UI thread.
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace cb {
@@ -46,6 +48,25 @@ struct KeyStroke {
 // Clipboard formats in the order the owner offers them: MIME type → bytes.
 using ClipboardFormats = QList<QPair<QString, QByteArray>>;
 
+// One clipboard change as it stood when it was noticed. The selection keeps
+// no history, so a change is readable only until the next one: a desktop
+// that can read at once hands these over, and whatever handles them later
+// (storing, the list, the viewer) no longer races the next copy.
+struct ClipboardSnapshot {
+    quint64 sequence = 0;
+    bool ownWrite = false;   // our own program took the clipboard
+    bool unreadable = false; // the owner did not answer for its targets or a planned one
+    WindowId foreground = 0;
+    QString foregroundTitle;
+    QStringList formats;            // as clipboardFormats() would answer
+    QHash<QString, QByteArray> data; // the planned targets that were read
+    qint64 noticedNs = 0;           // CLOCK_MONOTONIC when the notice arrived
+};
+
+// Which of the offered targets a snapshot reads. Called on the reading
+// thread: it must not touch anything but its argument.
+using SnapshotPlan = std::function<QStringList(const QStringList& offered)>;
+
 class Desktop : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +91,16 @@ public:
     // Take the clipboard with these formats. Returns false on failure.
     virtual bool setClipboard(const ClipboardFormats& formats) = 0;
     virtual bool ownsClipboard() const = 0;
+
+    // Reading at notice time. A desktop that can, starts taking a snapshot
+    // of every change (read by plan) once the plan is set, announces each by
+    // clipboardChanged and hands them over in order.
+    virtual bool takesClipboardSnapshots() const { return false; }
+    virtual void setClipboardSnapshotPlan(SnapshotPlan plan) { Q_UNUSED(plan) }
+    virtual QList<ClipboardSnapshot> takeClipboardSnapshots() { return {}; }
+    // No more snapshots after the one being read; those taken stay to be
+    // collected (at shut-down, so nothing read is lost).
+    virtual void stopClipboardSnapshots() {}
 
     // --- Global hotkeys ---
     // False when the combination cannot be grabbed (another client holds it).

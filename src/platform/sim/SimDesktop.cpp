@@ -4,6 +4,8 @@
 
 #include <QKeySequence>
 
+#include <utility>
+
 namespace cb {
 
 SimDesktop::SimDesktop(QObject* parent) : Desktop(parent) {}
@@ -168,7 +170,7 @@ void SimDesktop::setExternalClipboard(const ClipboardFormats& formats)
     m_clipboard = formats;
     m_weOwn = false;
     m_ownerHangs = false;
-    emit clipboardChanged(++m_sequence);
+    announceChange();
 }
 
 void SimDesktop::externalOwnerExits()
@@ -176,7 +178,30 @@ void SimDesktop::externalOwnerExits()
     if (m_weOwn)
         return;
     m_clipboard.clear();
-    emit clipboardChanged(++m_sequence);
+    announceChange();
+}
+
+void SimDesktop::announceChange()
+{
+    ++m_sequence;
+    if (takesClipboardSnapshots()) {
+        ClipboardSnapshot snap;
+        snap.sequence = m_sequence;
+        snap.ownWrite = m_weOwn;
+        snap.foreground = foregroundWindow();
+        if (auto info = windowInfo(snap.foreground))
+            snap.foregroundTitle = info->title;
+        if (!m_weOwn && std::exchange(m_nextOwnerVanishes, false)) {
+            snap.unreadable = !m_clipboard.isEmpty();
+        } else if (!m_weOwn) {
+            snap.formats = clipboardFormats();
+            for (const QString& t : m_plan(snap.formats))
+                if (auto d = clipboardData(t))
+                    snap.data.insert(t, *d);
+        }
+        m_snapshots.append(snap);
+    }
+    emit clipboardChanged(m_sequence);
 }
 
 std::optional<QByteArray> SimDesktop::externalRead(const QString& mimeType) const
@@ -213,7 +238,7 @@ bool SimDesktop::setClipboard(const ClipboardFormats& formats)
     m_clipboard = formats;
     m_weOwn = true;
     // Like the X11 backend, our own write is announced at once.
-    emit clipboardChanged(++m_sequence);
+    announceChange();
     return true;
 }
 

@@ -56,6 +56,11 @@ public:
     void setClipboardOwnerUnresponsive(bool unresponsive) { m_ownerHangs = unresponsive; }
     // The owner lists this target but never delivers it (empty: none such).
     void setUnreadableTarget(const QString& target) { m_unreadableTarget = target; }
+    // Read every change when it is noticed, as the X11 backend does
+    // (snapshots); off by default, so the clipboard is read when handled.
+    void setTakesSnapshots(bool on) { m_takesSnapshots = on; }
+    // The owner of the next change is gone before it can be read.
+    void setNextOwnerVanishes(bool vanishes) { m_nextOwnerVanishes = vanishes; }
     // What another program reading the clipboard gets.
     ClipboardFormats clipboardContents() const { return m_clipboard; }
     std::optional<QByteArray> externalRead(const QString& mimeType) const;
@@ -85,6 +90,10 @@ public:
     std::optional<QByteArray> clipboardData(const QString& mimeType) override;
     bool setClipboard(const ClipboardFormats& formats) override;
     bool ownsClipboard() const override { return m_available && m_weOwn; }
+    bool takesClipboardSnapshots() const override { return m_takesSnapshots && m_plan != nullptr; }
+    void setClipboardSnapshotPlan(SnapshotPlan plan) override { m_plan = std::move(plan); }
+    QList<ClipboardSnapshot> takeClipboardSnapshots() override { return std::exchange(m_snapshots, {}); }
+    void stopClipboardSnapshots() override { m_plan = nullptr; }
     bool registerHotkey(int id, const KeyCombo& combo) override;
     void unregisterHotkey(int id) override;
     bool sendKey(int qtKey, bool down) override;
@@ -115,6 +124,8 @@ private:
     void deliverKey(int qtKey);
     void insertText(const QString& text);
     QString clipboardText() const;
+    // Snapshot (when taken) and notice of the change just made.
+    void announceChange();
 
     bool m_available = true;
     int m_windowListQueries = 0;
@@ -128,6 +139,10 @@ private:
     bool m_weOwn = false;
     bool m_ownerHangs = false;
     QString m_unreadableTarget;
+    bool m_takesSnapshots = false;
+    bool m_nextOwnerVanishes = false;
+    SnapshotPlan m_plan;
+    QList<ClipboardSnapshot> m_snapshots;
 
     QMap<int, KeyCombo> m_hotkeys;
     QList<KeyCombo> m_grabbedElsewhere;

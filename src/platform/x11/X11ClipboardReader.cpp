@@ -60,6 +60,8 @@ bool X11ClipboardReader::drainEvents()
         if (ev.type == MappingNotify) {
             XRefreshKeyboardMapping(&ev.xmapping);
             changed = true;
+        } else if (m_otherEvents && ev.type != SelectionNotify && ev.type != PropertyNotify) {
+            m_otherEvents(ev);
         }
     }
     return changed || std::exchange(m_keymapChanged, false);
@@ -87,6 +89,10 @@ bool X11ClipboardReader::waitForEvent(int type, unsigned long atom, int timeoutM
                 m_keymapChanged = true;
                 continue;
             }
+            if (m_otherEvents && ev.type != SelectionNotify && ev.type != PropertyNotify) {
+                m_otherEvents(ev);
+                continue;
+            }
             if (ev.type != type || ev.xany.window != m_window)
                 continue;
             if (type == SelectionNotify && ev.xselection.property != atom
@@ -109,7 +115,7 @@ bool X11ClipboardReader::waitForEvent(int type, unsigned long atom, int timeoutM
 }
 
 std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned long target,
-                                                                     int timeoutMs)
+                                                                     int timeoutMs, unsigned long time)
 {
     Display* dpy = m_conn.display();
     if (!dpy || !m_window || !target)
@@ -120,7 +126,7 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
     const Atom prop = slot.property;
     XDeleteProperty(dpy, m_window, prop);
     m_pendingTarget = target;
-    XConvertSelection(dpy, m_conn.atom("CLIPBOARD"), target, prop, m_window, CurrentTime);
+    XConvertSelection(dpy, m_conn.atom("CLIPBOARD"), target, prop, m_window, time ? Time(time) : CurrentTime);
     XFlush(dpy);
 
     XEvent ev;
@@ -193,9 +199,9 @@ int X11ClipboardReader::transferDeadlineMs(qint64 announcedBytes) const
     return int(qMin<qint64>(qint64(m_transferDeadlineMs) + extra, qint64(m_transferDeadlineMs) * 4));
 }
 
-std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs)
+std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs, unsigned long time)
 {
-    auto r = convert(m_conn.atom("TARGETS"), timeoutMs);
+    auto r = convert(m_conn.atom("TARGETS"), timeoutMs, time);
     if (!r || r->format != 32)
         return std::nullopt;
     QStringList names;
@@ -207,9 +213,10 @@ std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs)
     return names;
 }
 
-std::optional<QByteArray> X11ClipboardReader::data(const QString& target, int timeoutMs)
+std::optional<QByteArray> X11ClipboardReader::data(const QString& target, int timeoutMs,
+                                                   unsigned long time)
 {
-    auto r = convert(m_conn.atom(target.toUtf8().constData()), timeoutMs);
+    auto r = convert(m_conn.atom(target.toUtf8().constData()), timeoutMs, time);
     if (!r)
         return std::nullopt;
     if (r->format == 8)

@@ -4,7 +4,10 @@
 // then the answer is "nothing". Large transfers (INCR) are supported.
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+union _XEvent;
 
 namespace cb::x11 {
 
@@ -17,8 +20,14 @@ public:
 
     // True while some client owns the selection.
     bool hasOwner();
-    std::optional<QStringList> targets(int timeoutMs);
-    std::optional<QByteArray> data(const QString& target, int timeoutMs);
+    // time: the moment the change was made (0: now). An owner that has made
+    // a newer change since refuses an older time instead of answering with
+    // content that belongs to another change.
+    std::optional<QStringList> targets(int timeoutMs, unsigned long time = 0);
+    std::optional<QByteArray> data(const QString& target, int timeoutMs, unsigned long time = 0);
+    // Events of other kinds that arrive on the connection while we wait are
+    // handed here instead of being dropped.
+    void setOtherEventSink(std::function<void(const _XEvent&)> sink) { m_otherEvents = std::move(sink); }
     // Transfers longer than this are abandoned as they arrive, not after.
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
     // The whole of one incremental transfer must arrive within this (plus a
@@ -46,7 +55,7 @@ private:
     };
     Slot nextSlot();
     void retireSlot(const Slot& slot);
-    std::optional<Reply> convert(unsigned long target, int timeoutMs);
+    std::optional<Reply> convert(unsigned long target, int timeoutMs, unsigned long time);
     bool waitForEvent(int type, unsigned long atom, int timeoutMs, void* eventOut);
 
     X11Connection& m_conn;
@@ -59,6 +68,7 @@ private:
     bool m_timedOut = false;
     qint64 m_maxBytes = 64ll * 1024 * 1024;
     int m_transferDeadlineMs = 4000;
+    std::function<void(const _XEvent&)> m_otherEvents;
 };
 
 } // namespace cb::x11

@@ -6,6 +6,8 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Hotkeys.h"
 #include "platform/x11/X11Keyboard.h"
+#include "platform/x11/X11SelectionWatcher.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -17,17 +19,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 namespace cb {
 namespace {
-
-// Targets that describe the selection rather than hold content.
-bool isMetaTarget(const QString& t)
-{
-    return t == QLatin1String("TARGETS") || t == QLatin1String("MULTIPLE")
-        || t == QLatin1String("TIMESTAMP") || t == QLatin1String("SAVE_TARGETS")
-        || t == QLatin1String("DELETE") || t == QLatin1String("INCR");
-}
 
 xcb_connection_t* qtConnection()
 {
@@ -69,6 +64,7 @@ X11Desktop::X11Desktop(QObject* parent) : Desktop(parent)
 
 X11Desktop::~X11Desktop()
 {
+    m_watcher.reset();
     m_hotkeys.reset();
     m_keyboard.reset();
     m_reader.reset();
@@ -125,7 +121,7 @@ QStringList X11Desktop::clipboardFormats()
         return {};
     }
     for (const QString& t : std::as_const(*targets))
-        if (!isMetaTarget(t))
+        if (!x11::isMetaTarget(t))
             out.append(t);
     if (seq == m_sequence) {
         m_targets = out;
@@ -136,7 +132,7 @@ QStringList X11Desktop::clipboardFormats()
 
 std::optional<QByteArray> X11Desktop::clipboardData(const QString& mimeType)
 {
-    if (!isAvailable() || mimeType.isEmpty() || isMetaTarget(mimeType))
+    if (!isAvailable() || mimeType.isEmpty() || x11::isMetaTarget(mimeType))
         return std::nullopt;
     if (ownsClipboard()) {
         for (const auto& f : std::as_const(m_ownFormats))
@@ -167,8 +163,63 @@ void X11Desktop::setClipboardTransferDeadline(int ms)
 
 void X11Desktop::setClipboardReadLimit(qint64 bytes)
 {
+    m_readLimit = bytes;
     if (m_reader)
         m_reader->setMaxBytes(bytes);
+    if (m_watcher)
+        m_watcher->setMaxBytes(bytes);
+}
+
+bool X11Desktop::takesClipboardSnapshots() const
+{
+    return m_watcher && m_watcher->isRunning();
+}
+
+void X11Desktop::setClipboardSnapshotPlan(SnapshotPlan plan)
+{
+    m_watcher.reset();
+    xcb_connection_t* qtConn = qtConnection();
+    if (!isAvailable() || !qtConn || !plan)
+        return;
+    const xcb_setup_t* setup = xcb_get_setup(qtConn);
+    x11::X11SelectionWatcher::Options options;
+    options.displayName = qtDisplayName();
+    options.ownIdBase = setup->resource_id_base;
+    options.ownIdMask = setup->resource_id_mask;
+    options.timeoutMs = m_clipboardTimeoutMs;
+    options.plan = std::move(plan);
+    // The watcher ends (in the destructor) before this object does.
+    options.ready = [this] {
+        QMetaObject::invokeMethod(this, &X11Desktop::onSnapshotsReady, Qt::QueuedConnection);
+    };
+    m_watcher = std::make_unique<x11::X11SelectionWatcher>(std::move(options));
+    m_watcher->setMaxBytes(m_readLimit);
+    if (!m_watcher->isRunning())
+        m_watcher.reset();
+}
+
+QList<ClipboardSnapshot> X11Desktop::takeClipboardSnapshots()
+{
+    if (m_watcher)
+        m_snapshots += m_watcher->take();
+    return std::exchange(m_snapshots, {});
+}
+
+void X11Desktop::stopClipboardSnapshots()
+{
+    if (!m_watcher)
+        return;
+    m_watcher->stop();
+    m_snapshots += m_watcher->take();
+}
+
+void X11Desktop::onSnapshotsReady()
+{
+    if (!m_watcher)
+        return;
+    m_snapshots += m_watcher->take();
+    if (!m_snapshots.isEmpty())
+        emit clipboardChanged(m_snapshots.last().sequence);
 }
 
 bool X11Desktop::setClipboard(const ClipboardFormats& formats)
@@ -243,52 +294,12 @@ Qt::KeyboardModifiers X11Desktop::heldModifiers()
 
 bool X11Desktop::hasWindowManager()
 {
-    if (!isAvailable())
-        return false;
-    const auto check = m_conn->cardinals(m_conn->root(), "_NET_SUPPORTING_WM_CHECK");
-    if (check.isEmpty() || !check.first())
-        return false;
-    // A stale property left by a window manager that died names a window
-    // that no longer exists.
-    const auto self = m_conn->cardinals(check.first(), "_NET_SUPPORTING_WM_CHECK");
-    return !self.isEmpty() && self.first() == check.first();
-}
-
-WindowId X11Desktop::topLevelOf(WindowId window)
-{
-    Display* dpy = m_conn->display();
-    Window w = window;
-    for (int depth = 0; w && depth < 64; ++depth) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) {
-            m_conn->takeError();
-            return 0;
-        }
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return w;
-        w = parent;
-    }
-    return 0;
+    return isAvailable() && x11::hasWindowManager(*m_conn);
 }
 
 WindowId X11Desktop::foregroundWindow()
 {
-    if (!isAvailable())
-        return 0;
-    if (hasWindowManager()) {
-        const auto active = m_conn->cardinals(m_conn->root(), "_NET_ACTIVE_WINDOW");
-        return active.isEmpty() ? 0 : active.first();
-    }
-    // No window manager: the window holding the input focus.
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(m_conn->display(), &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == m_conn->root())
-        return 0;
-    return topLevelOf(focus);
+    return isAvailable() ? x11::activeWindow(*m_conn) : 0;
 }
 
 bool X11Desktop::activateWindow(WindowId window)
@@ -332,9 +343,7 @@ std::optional<WindowInfo> X11Desktop::windowInfo(WindowId window)
 
     WindowInfo info;
     info.id = window;
-    info.title = m_conn->text(window, "_NET_WM_NAME");
-    if (info.title.isEmpty())
-        info.title = m_conn->text(window, "WM_NAME"); // xterm and other old clients
+    info.title = x11::windowTitle(*m_conn, window);
     if (auto cls = m_conn->property(window, XA_WM_CLASS); cls && cls->format == 8) {
         // "instance\0Class\0"
         const QList<QByteArray> parts = cls->bytes.split('\0');

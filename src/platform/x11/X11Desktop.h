@@ -11,6 +11,7 @@ class X11Connection;
 class X11ClipboardReader;
 class X11Keyboard;
 class X11Hotkeys;
+class X11SelectionWatcher;
 } // namespace cb::x11
 
 namespace cb {
@@ -29,6 +30,10 @@ public:
     void setClipboardReadLimit(qint64 bytes) override;
     bool setClipboard(const ClipboardFormats& formats) override;
     bool ownsClipboard() const override;
+    bool takesClipboardSnapshots() const override;
+    void setClipboardSnapshotPlan(SnapshotPlan plan) override;
+    QList<ClipboardSnapshot> takeClipboardSnapshots() override;
+    void stopClipboardSnapshots() override;
 
     bool registerHotkey(int id, const KeyCombo& combo) override;
     void unregisterHotkey(int id) override;
@@ -59,13 +64,16 @@ public:
 
 private:
     void onClipboardChanged();
+    void onSnapshotsReady();
     void checkKeymap();
-    WindowId topLevelOf(WindowId window);
 
     std::unique_ptr<x11::X11Connection> m_conn;
     std::unique_ptr<x11::X11ClipboardReader> m_reader;
     std::unique_ptr<x11::X11Keyboard> m_keyboard;
     std::unique_ptr<x11::X11Hotkeys> m_hotkeys;
+    std::unique_ptr<x11::X11SelectionWatcher> m_watcher;
+    QList<ClipboardSnapshot> m_snapshots; // taken by the watcher, not yet handed over
+    qint64 m_readLimit = 64ll * 1024 * 1024;
     quint64 m_sequence = 0;
     quint64 m_stalledSequence = ~0ull; // the change whose owner did not answer
     ClipboardFormats m_ownFormats;

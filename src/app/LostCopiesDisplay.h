@@ -1,0 +1,12 @@
+#pragma once
+// A copy that capture could not read (its program vanished before answering)
+// is never silent: the count stands in the tray icon's tooltip, and each
+// loss is announced in the status bar.
+namespace cb {
+
+class CaptureCycle;
+class TfrmMain;
+
+void showLostCopies(CaptureCycle& capture, TfrmMain& main);
+
+} // namespace cb

@@ -1,0 +1,70 @@
+#pragma once
+// Watches the CLIPBOARD selection on a thread and connection of its own and
+// reads every change the moment it is announced, whatever the UI thread is
+// doing: the selection keeps no history, so a change is readable only until
+// the next one. Each change becomes a ClipboardSnapshot, kept in order until
+// the UI thread takes it.
+#include "platform/Desktop.h"
+
+#include <QByteArray>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+union _XEvent;
+
+namespace cb::x11 {
+
+class X11Connection;
+class X11ClipboardReader;
+
+class X11SelectionWatcher {
+public:
+    struct Options {
+        QByteArray displayName;
+        // Windows of our own X client (the Qt connection's resource ids):
+        // owning the selection through one of them is our own write.
+        quint32 ownIdBase = 0;
+        quint32 ownIdMask = 0;
+        int timeoutMs = 1000;
+        SnapshotPlan plan;
+        // Called on the watcher's thread after a snapshot was queued while
+        // none was waiting.
+        std::function<void()> ready;
+    };
+
+    explicit X11SelectionWatcher(Options options);
+    ~X11SelectionWatcher();
+    X11SelectionWatcher(const X11SelectionWatcher&) = delete;
+    X11SelectionWatcher& operator=(const X11SelectionWatcher&) = delete;
+
+    // False when the display or the XFixes extension is missing.
+    bool isRunning() const { return m_thread.joinable(); }
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    // Ends the thread after the change it is reading.
+    void stop();
+    // The snapshots taken since the last call, oldest first.
+    QList<ClipboardSnapshot> take();
+
+private:
+    void run();
+    void snapshot(const _XEvent& ev);
+
+    Options m_options;
+    std::unique_ptr<X11Connection> m_conn;
+    std::unique_ptr<X11ClipboardReader> m_reader;
+    int m_fixesEventBase = 0;
+    int m_wakeFd = -1;
+    std::atomic<qint64> m_maxBytes{64ll * 1024 * 1024};
+    std::atomic<bool> m_stop{false};
+    quint64 m_sequence = 0;
+
+    std::mutex m_lock;
+    QList<ClipboardSnapshot> m_taken;
+    bool m_announced = false;
+    std::thread m_thread;
+};
+
+} // namespace cb::x11

@@ -1,0 +1,175 @@
+// Capture with every change read the moment it is noticed (as the X11
+// backend does): a burst that arrives while the window is busy is handled
+// afterwards in copy order, each change with the content, window and owner
+// it had when it was made.
+#include "CaptureFixture.h"
+
+#include <QSignalSpy>
+
+using namespace cb;
+using namespace cbtest;
+
+namespace {
+
+class SnapshotCapture : public CaptureFixture {
+protected:
+    void SetUp() override
+    {
+        CaptureFixture::SetUp();
+        cycle.reset();
+        desktop.setTakesSnapshots(true);
+        startCycle(desktop, tracker.get());
+        cycle->setSoundPlayer({});
+        ASSERT_TRUE(cycle->readsAtNotice());
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const ClipRecord& c : clips())
+            out.prepend(c.name); // oldest first
+        return out;
+    }
+};
+
+// What one stored clip holds, for comparing two ways of capturing.
+struct Stored {
+    QString type, name, window, url, notes;
+    QByteArray content;
+    bool operator==(const Stored&) const = default;
+};
+
+QList<Stored> storedClips(const ClipStore& store, qint64 cat)
+{
+    QList<Stored> out;
+    for (const ClipRecord& c : clipsInCategory(store, cat))
+        out.prepend({c.type, c.name, c.window, c.url, c.notes, readClipBlob(store, c.rowId)});
+    return out;
+}
+
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Bold {\\b words}\\par}";
+
+QList<ClipboardFormats> variedOffers()
+{
+    const QString url = QStringLiteral("https://example.org/article");
+    const QByteArray mozUrl(reinterpret_cast<const char*>(url.utf16()), url.size() * 2);
+    return {
+        {{"UTF8_STRING", "plain words"}},
+        {{"text/rtf", kRtf}, {"UTF8_STRING", "Bold words"}},
+        {{"image/png", pngBytes(64, 48)}},
+        {{"image/png", pngBytes(8, 8)}, {"text/plain", "pic text"}},
+        {{"application/rtf", "{\\rtf1\\ansi only rich\\par}"}},
+        {{"text/rtf", "{\\rt garbage"}, {"UTF8_STRING", "fallback"}},
+        {{"x-special/gnome-copied-files", "copy\nfile:///tmp/a.txt"}, {"UTF8_STRING", "/tmp/a.txt"}},
+        {{"text/uri-list", "https://example.org/\r\n"}, {"text/plain", "a link"}},
+        {{"text/html", "<p>Some</p>"}, {"text/x-moz-url-priv", mozUrl}, {"UTF8_STRING", "Some"}},
+        {{"text/html", "<b>html only</b>"}},
+        {{"UTF8_STRING", "plain words"}}, // a repeat only after the others
+        {{"UTF8_STRING", "hunter2"}, {"x-kde-passwordManagerHint", "secret"}},
+        {{"UTF8_STRING", "https://example.org/x and more"}},
+    };
+}
+
+} // namespace
+
+TEST_F(SnapshotCapture, SameClipsAsReadingWhenHandled)
+{
+    // The same offers, one at a time, through a capture that reads when it
+    // handles a change: every stored clip is the same.
+    CaptureParts live;
+    live.openStore();
+    SimDesktop liveDesktop;
+    liveDesktop.focusWindow(liveDesktop.addWindow(QStringLiteral("notes.txt - Editor")));
+    live.startCycle(liveDesktop);
+    ASSERT_FALSE(live.cycle->readsAtNotice());
+    for (const ClipboardFormats& offer : variedOffers()) {
+        liveDesktop.setExternalClipboard(offer);
+        ASSERT_TRUE(waitFor([&] { return live.cycle->isIdle(); }));
+        desktop.setExternalClipboard(offer);
+        settle();
+    }
+    const QList<Stored> expected = storedClips(live.store, kDefaultCat);
+    ASSERT_EQ(expected.size(), 11);
+    EXPECT_EQ(storedClips(store, kDefaultCat), expected);
+}
+
+TEST_F(SnapshotCapture, BurstWhileBusyIsStoredCompleteAndInCopyOrder)
+{
+    // Every change of the burst arrives before the event loop runs once:
+    // each is stored with the window it was copied in, repeats of the
+    // previous text are dropped as such, in copy order.
+    const WindowId other = desktop.addWindow(QStringLiteral("Terminal"));
+    QStringList expected;
+    QString previous;
+    for (int i = 0; i < 300; ++i) {
+        desktop.focusWindow(i % 3 == 0 ? other : editor);
+        const QString text = i % 10 == 5 ? previous : QStringLiteral("copy %1").arg(i);
+        desktop.setExternalClipboard(textOffer(text));
+        if (text != previous)
+            expected << text;
+        previous = text;
+    }
+    EXPECT_EQ(cycle->queuedChanges(), 300);
+    settle();
+    EXPECT_EQ(names(), expected);
+    for (const ClipRecord& c : clips()) {
+        const int i = c.name.mid(5).toInt();
+        EXPECT_EQ(c.window, i % 3 == 0 ? "Terminal" : "notes.txt - Editor") << c.name.toStdString();
+    }
+    EXPECT_EQ(cycle->lostCopies(), 0u);
+}
+
+TEST_F(SnapshotCapture, AppendModeJoinsABurstInCopyOrder)
+{
+    copyText("x");
+    creator->setAppendMode(true);
+    for (const char* t : {"a", "b", "b", "c"})
+        copyText(QString::fromLatin1(t)); // settles after each
+    for (const char* t : {"d", "e", "e", "f"})
+        desktop.setExternalClipboard(textOffer(QString::fromLatin1(t))); // one burst
+    settle();
+    ASSERT_EQ(clipCount(), 1);
+    EXPECT_EQ(plainTextOf(clips().first().rowId), "x\na\nb\nc\nd\ne\nf");
+}
+
+TEST_F(SnapshotCapture, OwnWriteInsideABurstIsOursAndOthersAreKept)
+{
+    desktop.setExternalClipboard(textOffer("before our paste"));
+    session.ownClipboardWrite = true;
+    desktop.setClipboard(textOffer("our own paste"));
+    desktop.setExternalClipboard(textOffer("after our paste"));
+    settle();
+    EXPECT_EQ(names(), (QStringList{"before our paste", "after our paste"}));
+    EXPECT_FALSE(session.ownClipboardWrite);
+}
+
+TEST_F(SnapshotCapture, CopyWhoseOwnerVanishedIsCountedNotStored)
+{
+    QSignalSpy lost(cycle.get(), &CaptureCycle::copyLost);
+    copyText("kept");
+    desktop.setNextOwnerVanishes(true);
+    desktop.setExternalClipboard(textOffer("gone before it was read"));
+    copyText("kept too");
+    EXPECT_EQ(names(), (QStringList{"kept", "kept too"}));
+    EXPECT_EQ(cycle->lostCopies(), 1u);
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_EQ(lost.first().first().toULongLong(), 1u);
+
+    // Capture off: nothing was to be stored, so nothing is lost.
+    cycle->setCaptureOn(false);
+    desktop.setNextOwnerVanishes(true);
+    desktop.setExternalClipboard(textOffer("not wanted anyway"));
+    settle();
+    EXPECT_EQ(cycle->lostCopies(), 1u);
+}
+
+TEST_F(SnapshotCapture, FinishStoresEveryChangeAlreadyRead)
+{
+    for (int i = 0; i < 50; ++i)
+        desktop.setExternalClipboard(textOffer(QStringLiteral("read %1").arg(i)));
+    cycle->finish(); // at shut-down, without the event loop
+    EXPECT_EQ(clipCount(), 50);
+    EXPECT_EQ(clips().first().name, "read 49");
+    desktop.setExternalClipboard(textOffer("after the end"));
+    settle();
+    EXPECT_EQ(clipCount(), 50);
+}

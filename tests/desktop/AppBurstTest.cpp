@@ -1,0 +1,168 @@
+// The real program, its main window showing, while a fast program written in
+// C copies texts every 10 or 5 ms and pictures every 50 ms: every copy ends
+// up as a clip, in copy order, also when the program is closed by SIGTERM
+// right after the burst.
+#include "AppSession.h"
+#include "PlatformX11World.h"
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace {
+
+struct Row {
+    QString name;
+    QString type;
+    QByteArray content;
+};
+
+// The clips whose name starts with prefix, oldest first, read from the
+// running program's database (read-only, beside its writer).
+QList<Row> clipsNamed(const QString& dbPath, const QString& prefix, bool withContent = false)
+{
+    QList<Row> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 500);
+        sqlite3_stmt* st = nullptr;
+        const char* sql = withContent
+            ? "SELECT c.Name, c.Type, b.ITEM FROM CLIPDATA c JOIN BLOBS b ON b.ClipID = c.ROWID "
+              "WHERE substr(c.Name, 1, length(?1)) = ?1 ORDER BY c.ROWID"
+            : "SELECT Name, Type, NULL FROM CLIPDATA WHERE substr(Name, 1, length(?1)) = ?1 ORDER BY ROWID";
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray p = prefix.toUtf8();
+            sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                Row r;
+                r.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                r.type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                r.content = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)),
+                                       sqlite3_column_bytes(st, 2));
+                rows << r;
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class BurstSession : public cbtest::AppSession {
+public:
+    ~BurstSession()
+    {
+        if (m_owner.state() != QProcess::NotRunning) {
+            m_owner.kill(); // by its own PID
+            m_owner.waitForFinished(5000);
+        }
+    }
+
+    // The program with its main window showing, and another program's
+    // window in front of it where the copies are made.
+    bool start()
+    {
+        QProcessEnvironment env = environment();
+        env.insert("CB_NO_WEBENGINE", "1");
+        m_app = AppSession::start({}, &env);
+        if (!cbtest::waitFor([&] { return !cbtest::visibleMainWindows(m_app).isEmpty(); }, 30000))
+            return false;
+        return m_world.openTarget(QStringLiteral("Burst Source")) != 0
+            && !cbtest::visibleMainWindows(m_app).isEmpty();
+    }
+
+    // Runs the C copier to its last change; true when it finished.
+    bool burst(const QStringList& args)
+    {
+        if (m_owner.state() != QProcess::NotRunning) {
+            m_owner.kill();
+            m_owner.waitForFinished(5000);
+        }
+        m_output.clear();
+        m_owner.start(QStringLiteral(CB_BURST_OWNER), args);
+        return cbtest::waitFor(
+            [&] {
+                m_output += m_owner.readAllStandardOutput();
+                return m_output.contains("DONE") || m_owner.state() == QProcess::NotRunning;
+            },
+            120000)
+            && m_output.contains("DONE");
+    }
+
+    QProcess* app() const { return m_app; }
+
+private:
+    QProcess* m_app = nullptr;
+    cbtest::X11World m_world;
+    QProcess m_owner;
+    QByteArray m_output;
+};
+
+QStringList expectedTexts(const QString& prefix, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << prefix + QString::number(i);
+    return out;
+}
+
+QStringList names(const QList<Row>& rows)
+{
+    QStringList out;
+    for (const Row& r : rows)
+        out << r.name;
+    return out;
+}
+
+} // namespace
+
+TEST(AppBurst, ThousandTextsAt10And5MsAreCapturedCompleteAndInOrder)
+{
+    BurstSession run;
+    ASSERT_TRUE(run.start()) << run.app()->readAll().toStdString();
+    for (int interval : {10, 5}) {
+        SCOPED_TRACE(interval);
+        const QString prefix = QStringLiteral("burst%1-").arg(interval);
+        ASSERT_TRUE(run.burst({"text", "1000", QString::number(interval), prefix}));
+        const QStringList expected = expectedTexts(prefix, 1000);
+        QList<Row> rows;
+        cbtest::waitFor([&] { return (rows = clipsNamed(run.databasePath(), prefix)).size() >= 1000; }, 60000);
+        EXPECT_EQ(names(rows), expected);
+    }
+    EXPECT_FALSE(cbtest::visibleMainWindows(run.app()).isEmpty());
+}
+
+TEST(AppBurst, HundredPicturesAt50MsAreCapturedCompleteAndInOrder)
+{
+    BurstSession run;
+    ASSERT_TRUE(run.start()) << run.app()->readAll().toStdString();
+    ASSERT_TRUE(run.burst({"png", "100", "50", "640", "480"}));
+    QList<Row> rows;
+    const QString name = QStringLiteral("Image 640 x 480");
+    cbtest::waitFor([&] { return clipsNamed(run.databasePath(), name).size() >= 100; }, 60000);
+    rows = clipsNamed(run.databasePath(), name, true);
+    ASSERT_EQ(rows.size(), 100);
+    // Picture n has the green value n in its first row.
+    for (int n = 0; n < rows.size(); ++n) {
+        EXPECT_EQ(rows[n].type, "Bitmap");
+        const QImage image = QImage::fromData(rows[n].content, "BMP");
+        ASSERT_EQ(image.size(), QSize(640, 480)) << n;
+        EXPECT_EQ(qGreen(image.pixel(0, 0)), n) << n;
+    }
+}
+
+TEST(AppBurst, SigtermRightAfterABurstLosesNoCopy)
+{
+    BurstSession run;
+    ASSERT_TRUE(run.start()) << run.app()->readAll().toStdString();
+    const QString prefix = QStringLiteral("closing-");
+    ASSERT_TRUE(run.burst({"text", "1000", "5", prefix}));
+    run.app()->terminate();
+    ASSERT_TRUE(run.app()->waitForFinished(30000));
+    EXPECT_EQ(run.app()->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.app()->exitCode(), 0);
+    EXPECT_EQ(names(clipsNamed(run.databasePath(), prefix)), expectedTexts(prefix, 1000));
+}
