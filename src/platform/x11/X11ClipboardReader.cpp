@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <poll.h>
 #include <utility>
 
@@ -60,6 +61,8 @@ bool X11ClipboardReader::drainEvents()
         if (ev.type == MappingNotify) {
             XRefreshKeyboardMapping(&ev.xmapping);
             changed = true;
+        } else if (ev.type == SelectionNotify && ev.xany.window == m_window) {
+            keepEarlyAnswer(ev.xselection.property, ev.xselection.target);
         } else if (m_otherEvents && ev.type != SelectionNotify && ev.type != PropertyNotify) {
             m_otherEvents(ev);
         }
@@ -93,13 +96,18 @@ bool X11ClipboardReader::waitForEvent(int type, unsigned long atom, int timeoutM
                 m_otherEvents(ev);
                 continue;
             }
-            if (ev.type != type || ev.xany.window != m_window)
+            if (ev.xany.window != m_window)
                 continue;
-            if (type == SelectionNotify && ev.xselection.property != atom
-                && ev.xselection.property != None)
-                continue; // a late answer to an earlier request
-            if (type == SelectionNotify && ev.xselection.property == None
-                && ev.xselection.target != m_pendingTarget)
+            if (ev.type == SelectionNotify
+                && (type != SelectionNotify
+                    || (ev.xselection.property != None ? ev.xselection.property != atom
+                                                       : ev.xselection.target != m_pendingTarget))) {
+                // Another request's answer (or a late one to an abandoned
+                // request, dropped when its slot is used again).
+                keepEarlyAnswer(ev.xselection.property, ev.xselection.target);
+                continue;
+            }
+            if (ev.type != type)
                 continue;
             if (type == PropertyNotify
                 && (ev.xproperty.atom != atom || ev.xproperty.state != PropertyNewValue))
@@ -114,30 +122,69 @@ bool X11ClipboardReader::waitForEvent(int type, unsigned long atom, int timeoutM
     }
 }
 
-std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned long target,
-                                                                     int timeoutMs, unsigned long time)
+void X11ClipboardReader::keepEarlyAnswer(unsigned long property, unsigned long target)
+{
+    if (m_early.size() >= 16)
+        m_early.removeFirst();
+    m_early.append({property, target});
+}
+
+X11ClipboardReader::Request X11ClipboardReader::send(unsigned long target, unsigned long time)
 {
     Display* dpy = m_conn.display();
     if (!dpy || !m_window || !target)
-        return std::nullopt;
+        return {};
     drainEvents();
-    m_timedOut = false;
     const Slot slot = nextSlot();
     const Atom prop = slot.property;
+    // Whatever answered this slot's property or this target before is stale.
+    m_early.removeIf([&](const Answer& a) { return a.property == prop || (a.property == None && a.target == target); });
     XDeleteProperty(dpy, m_window, prop);
-    m_pendingTarget = target;
     XConvertSelection(dpy, m_conn.atom("CLIPBOARD"), target, prop, m_window, time ? Time(time) : CurrentTime);
     XFlush(dpy);
+    return {slot.index, prop, target};
+}
 
-    XEvent ev;
-    // A refusal names property None; match it by target instead.
-    if (!waitForEvent(SelectionNotify, prop, timeoutMs, &ev)) {
-        m_timedOut = true;
+X11ClipboardReader::Request X11ClipboardReader::request(const QString& target, unsigned long time)
+{
+    return send(m_conn.atom(target.toUtf8().constData()), time);
+}
+
+std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned long target,
+                                                                     int timeoutMs, unsigned long time)
+{
+    return receive(send(target, time), timeoutMs);
+}
+
+std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Request& request, int timeoutMs)
+{
+    Display* dpy = m_conn.display();
+    m_timedOut = false;
+    if (!dpy || !m_window || !request.target)
         return std::nullopt;
+    const Slot slot{request.slot, request.property};
+    const Atom prop = request.property;
+    m_pendingTarget = request.target;
+
+    bool refused = false;
+    auto kept = std::find_if(m_early.begin(), m_early.end(), [&](const Answer& a) {
+        return a.property == prop || (a.property == None && a.target == request.target);
+    });
+    if (kept != m_early.end()) {
+        refused = kept->property == None;
+        m_early.erase(kept);
+    } else {
+        XEvent ev;
+        // A refusal names property None; match it by target instead.
+        if (!waitForEvent(SelectionNotify, prop, timeoutMs, &ev)) {
+            m_timedOut = true;
+            return std::nullopt;
+        }
+        refused = ev.xselection.property == None;
     }
-    if (ev.xselection.property == None)
+    if (refused)
         return std::nullopt;
-
+    XEvent ev;
     auto first = m_conn.property(m_window, prop, true, m_maxBytes);
     XFlush(dpy);
     if (!first || first->truncated)
@@ -201,7 +248,21 @@ int X11ClipboardReader::transferDeadlineMs(qint64 announcedBytes) const
 
 std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs, unsigned long time)
 {
-    auto r = convert(m_conn.atom("TARGETS"), timeoutMs, time);
+    return targetNames(convert(m_conn.atom("TARGETS"), timeoutMs, time));
+}
+
+std::optional<QStringList> X11ClipboardReader::receiveTargets(const Request& request, int timeoutMs)
+{
+    return targetNames(receive(request, timeoutMs));
+}
+
+std::optional<QByteArray> X11ClipboardReader::receiveData(const Request& request, int timeoutMs)
+{
+    return dataBytes(receive(request, timeoutMs));
+}
+
+std::optional<QStringList> X11ClipboardReader::targetNames(const std::optional<Reply>& r)
+{
     if (!r || r->format != 32)
         return std::nullopt;
     QStringList names;
@@ -216,7 +277,11 @@ std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs, unsigned l
 std::optional<QByteArray> X11ClipboardReader::data(const QString& target, int timeoutMs,
                                                    unsigned long time)
 {
-    auto r = convert(m_conn.atom(target.toUtf8().constData()), timeoutMs, time);
+    return dataBytes(convert(m_conn.atom(target.toUtf8().constData()), timeoutMs, time));
+}
+
+std::optional<QByteArray> X11ClipboardReader::dataBytes(const std::optional<Reply>& r)
+{
     if (!r)
         return std::nullopt;
     if (r->format == 8)

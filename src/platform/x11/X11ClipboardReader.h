@@ -25,6 +25,18 @@ public:
     // content that belongs to another change.
     std::optional<QStringList> targets(int timeoutMs, unsigned long time = 0);
     std::optional<QByteArray> data(const QString& target, int timeoutMs, unsigned long time = 0);
+    // Asking first and taking the answer later lets several requests, and
+    // other work, overlap with the owner's answering. Answers are taken in
+    // the order asked.
+    struct Request {
+        int slot = -1;
+        unsigned long property = 0;
+        unsigned long target = 0;
+    };
+    Request request(const QString& target, unsigned long time = 0);
+    std::optional<QStringList> receiveTargets(const Request& request, int timeoutMs);
+    std::optional<QByteArray> receiveData(const Request& request, int timeoutMs);
+
     // Events of other kinds that arrive on the connection while we wait are
     // handed here instead of being dropped.
     void setOtherEventSink(std::function<void(const _XEvent&)> sink) { m_otherEvents = std::move(sink); }
@@ -56,6 +68,12 @@ private:
     Slot nextSlot();
     void retireSlot(const Slot& slot);
     std::optional<Reply> convert(unsigned long target, int timeoutMs, unsigned long time);
+    Request send(unsigned long target, unsigned long time);
+    std::optional<Reply> receive(const Request& request, int timeoutMs);
+    std::optional<QStringList> targetNames(const std::optional<Reply>& reply);
+    std::optional<QByteArray> dataBytes(const std::optional<Reply>& reply);
+    // An answer to another request than the one awaited, kept for it.
+    void keepEarlyAnswer(unsigned long property, unsigned long target);
     bool waitForEvent(int type, unsigned long atom, int timeoutMs, void* eventOut);
 
     X11Connection& m_conn;
@@ -69,6 +87,11 @@ private:
     qint64 m_maxBytes = 64ll * 1024 * 1024;
     int m_transferDeadlineMs = 4000;
     std::function<void(const _XEvent&)> m_otherEvents;
+    struct Answer {
+        unsigned long property = 0; // None for a refusal
+        unsigned long target = 0;
+    };
+    QList<Answer> m_early;
 };
 
 } // namespace cb::x11

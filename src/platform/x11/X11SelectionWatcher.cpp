@@ -9,11 +9,15 @@
 #include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 namespace cb::x11 {
 namespace {
+
+const QString kUsualText = QStringLiteral("UTF8_STRING");
 
 qint64 monotonicNs()
 {
@@ -43,6 +47,15 @@ X11SelectionWatcher::X11SelectionWatcher(Options options) : m_options(std::move(
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0)
         return;
+    // Names of the usual targets, so reading a change asks the server for
+    // none of them.
+    for (const char* name : {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS", "INCR", "UTF8_STRING",
+                             "STRING", "TEXT", "COMPOUND_TEXT", "text/plain", "text/plain;charset=utf-8",
+                             "text/html", "text/rtf", "application/rtf", "text/richtext", "image/png",
+                             "image/bmp", "image/jpeg", "text/uri-list", "x-special/gnome-copied-files",
+                             "text/x-moz-url-priv", "chromium/x-source-url", "x-kde-passwordManagerHint",
+                             "_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "WM_NAME"})
+        m_conn->atomName(m_conn->atom(name));
     m_thread = std::thread([this] { run(); });
 }
 
@@ -75,6 +88,10 @@ QList<ClipboardSnapshot> X11SelectionWatcher::take()
 
 void X11SelectionWatcher::run()
 {
+    // A change must be read before the next one replaces it: ask to be
+    // woken ahead of ordinary work where the system allows it (it does not
+    // for most users; then the thread keeps the usual priority).
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
     Display* dpy = m_conn->display();
     // Notices that arrive while a change is being read wait here, in order.
     std::deque<XEvent> backlog;
@@ -112,31 +129,40 @@ void X11SelectionWatcher::snapshot(const XEvent& event)
         && (owner & ~m_options.ownIdMask) == (m_options.ownIdBase & ~m_options.ownIdMask)) {
         snap.ownWrite = true;
     } else if (owner != None) {
-        // The window the copy was made in: asked first, before it can change.
+        m_reader->setMaxBytes(m_maxBytes);
+        const unsigned long time = ev.selection_timestamp;
+        // The targets and the usual text target are asked together, so the
+        // owner answers both in one go; the window the copy was made in is
+        // asked of the server meanwhile.
+        const X11ClipboardReader::Request targetsAsked = m_reader->request(QStringLiteral("TARGETS"), time);
+        const X11ClipboardReader::Request textAsked = m_reader->request(kUsualText, time);
         snap.foreground = activeWindow(*m_conn);
         snap.foregroundTitle = windowTitle(*m_conn, snap.foreground);
         m_conn->takeError();
-        m_reader->setMaxBytes(m_maxBytes);
-        const unsigned long time = ev.selection_timestamp;
-        const std::optional<QStringList> targets = m_reader->targets(m_options.timeoutMs, time);
+        const std::optional<QStringList> targets = m_reader->receiveTargets(targetsAsked, m_options.timeoutMs);
         if (!targets) {
             snap.unreadable = true;
         } else {
             for (const QString& t : *targets)
                 if (!isMetaTarget(t))
                     snap.formats.append(t);
+            // Only what the owner offers (some answer any target with their one content).
+            if (snap.formats.contains(kUsualText)) {
+                if (std::optional<QByteArray> text = m_reader->receiveData(textAsked, m_options.timeoutMs))
+                    snap.data.insert(kUsualText, std::move(*text));
+            }
             const QStringList wanted = m_options.plan ? m_options.plan(snap.formats) : QStringList();
             for (const QString& t : wanted) {
                 if (!snap.formats.contains(t) || snap.data.contains(t))
                     continue;
+                if (m_reader->timedOut())
+                    break; // an owner that did not answer is not asked again
                 std::optional<QByteArray> data = m_reader->data(t, m_options.timeoutMs, time);
                 if (data) {
                     snap.data.insert(t, std::move(*data));
                     continue;
                 }
                 snap.unreadable = true;
-                if (m_reader->timedOut())
-                    break; // an owner that did not answer is not asked again
             }
         }
     }

@@ -4,9 +4,10 @@
  * Another program that copies fast and answers every clipboard request at
  * once, with nothing but Xlib between it and the server (a toolkit's or a
  * process start's own delays would be measured otherwise). It takes the
- * clipboard COUNT times, one change every INTERVAL_MS on a fixed schedule:
+ * clipboard COUNT times, one change every INTERVAL_MS:
  * the texts PREFIX0, PREFIX1, ... (padded with dots to SIZE bytes when
  * given), or distinct PNG pictures of WIDTH x HEIGHT (made before the burst).
+ * Each change is held at least INTERVAL_MS.
  * Like Qt and GTK it takes the selection with a real server time and refuses
  * a request timed before its current change, so a late reader gets nothing
  * rather than the next change's content.
@@ -221,8 +222,12 @@ int main(int argc, char** argv)
     fflush(stdout);
 
     const long long start = nowNs();
+    const long long interval = (long long)intervalMs * 1000000LL;
     for (int i = 0; i < count; ++i) {
-        serve(start + (long long)i * intervalMs * 1000000LL);
+        /* Each change is held for the whole interval, also when this program
+         * itself was held up: a late change does not shorten the next. */
+        if (i > 0)
+            serve(setAt[i - 1] + interval);
         content = contents[i];
         contentSize = sizes[i];
         ownedSince = serverTime();
@@ -230,7 +235,7 @@ int main(int argc, char** argv)
         XSetSelectionOwner(dpy, aClipboard, win, ownedSince);
         XFlush(dpy);
     }
-    serve(start + (long long)count * intervalMs * 1000000LL);
+    serve(setAt[count - 1] + interval);
     printf("DONE %lld\n", (nowNs() - start) / 1000000LL);
     for (int i = 0; i < count; ++i)
         printf("SET %d %lld\n", i, setAt[i]);
