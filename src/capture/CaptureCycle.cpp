@@ -210,11 +210,6 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
     if (m_tracker)
         m_tracker->stop();
 
-    // A snapshot knows whose write it was and where the copy was made, as it
-    // stood when the change was noticed.
-    const WindowId fg = snapshot ? snapshot->foreground : m_desktop.foregroundWindow();
-    const bool webShowing = m_webTabShowing && m_webTabShowing();
-    const bool fromOwnWindow = m_session.mainWindow != 0 && fg == m_session.mainWindow;
     // A screen capture puts its picture on the clipboard itself and wants it
     // stored like anyone else's. A snapshot knows whether the change was our
     // own write; the session's flags speak for such a write only, as it may
@@ -222,7 +217,22 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
     const bool ourChange = snapshot ? snapshot->ownWrite : m_desktop.ownsClipboard();
     const bool flagsApply = !snapshot || snapshot->ownWrite;
     const bool captureOwn = flagsApply && m_session.captureFromOwnWindow;
-    const bool ownWrite = (flagsApply && m_session.ownClipboardWrite) || (ourChange && !captureOwn);
+    bool ownGone = false;
+    if (snapshot && snapshot->ownWrite && captureOwn) {
+        // Nothing of our own write is in its snapshot: it is read from
+        // ourselves while it is still ours.
+        ownGone = !m_desktop.ownsClipboard();
+        snapshot = nullptr;
+        m_snapshot = nullptr;
+    }
+    const bool ownWrite =
+        (flagsApply && m_session.ownClipboardWrite) || (ourChange && !captureOwn) || ownGone;
+
+    // A snapshot knows where the copy was made, as it stood when the change
+    // was noticed.
+    const WindowId fg = snapshot ? snapshot->foreground : m_desktop.foregroundWindow();
+    const bool webShowing = m_webTabShowing && m_webTabShowing();
+    const bool fromOwnWindow = m_session.mainWindow != 0 && fg == m_session.mainWindow;
 
     QStringList offered;
     bool secret = false;

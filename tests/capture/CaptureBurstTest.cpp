@@ -173,3 +173,31 @@ TEST_F(SnapshotCapture, FinishStoresEveryChangeAlreadyRead)
     settle();
     EXPECT_EQ(clipCount(), 50);
 }
+
+TEST_F(SnapshotCapture, ScreenCaptureInsideABurstIsStoredBetweenTheOthers)
+{
+    // Our own write that asks to be captured (a screen capture) holds nothing
+    // in its snapshot; it is read from ourselves, and the others' flags stay
+    // down.
+    desktop.setExternalClipboard(textOffer("before the capture"));
+    session.captureFromOwnWindow = true;
+    desktop.setClipboard({{QStringLiteral("image/png"), pngBytes(6, 4)}});
+    settle();
+    desktop.setExternalClipboard(textOffer("after the capture"));
+    settle();
+    const QList<ClipRecord> all = clips();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[2].name, "before the capture");
+    EXPECT_EQ(all[1].type, "Bitmap");
+    EXPECT_EQ(all[0].name, "after the capture");
+    EXPECT_FALSE(session.captureFromOwnWindow);
+
+    // An external copy queued before the capture does not take its flag.
+    desktop.setExternalClipboard(textOffer("queued first"));
+    session.captureFromOwnWindow = true;
+    desktop.setClipboard({{QStringLiteral("image/png"), pngBytes(5, 5)}});
+    settle();
+    ASSERT_EQ(clipCount(), 5);
+    EXPECT_EQ(clips()[1].name, "queued first");
+    EXPECT_EQ(clips()[0].type, "Bitmap");
+}
