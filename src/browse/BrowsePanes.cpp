@@ -577,6 +577,7 @@ void BrowsePanes::loadClipList(qint64 categoryId)
     m_newRows.clear();
     m_rowFlush.stop();
     m_burstSettled.stop();
+    m_burstSelectionTouched = false;
     m_clips.load(m_store, categoryId, m_hotkeyOnly && m_hotkeyOnly->isChecked());
     m_shownCategory = categoryId;
     m_shownClipId = -1;
@@ -616,6 +617,8 @@ void BrowsePanes::onClipSelectionChanged()
 {
     if (m_removing || m_suppress)
         return;
+    if (m_burstSettled.isActive() && !m_selectingNewest)
+        m_burstSelectionTouched = true;
     updateClipCommands();
     const int first = m_list->firstSelectedRow();
     const qint64 id = first >= 0 ? m_clips.clipIdAt(first) : 0;
@@ -819,15 +822,22 @@ void BrowsePanes::onClipStored(const ClipRecord& record)
     const bool burst = !m_newRows.isEmpty() || m_burstSettled.isActive()
                        || (m_lastNewClip.isValid() && m_lastNewClip.elapsed() < kBurstGapMs);
     m_lastNewClip.start();
-    if (burst) {
-        m_newRows.append(record);
-        if (!m_rowFlush.isActive())
-            m_rowFlush.start();
-        m_burstSettled.start();
+    if (!burst) {
+        m_clips.insertAtTop(record);
+        m_burstSelectionTouched = false;
+        showNewestClip();
         return;
     }
-    m_clips.insertAtTop(record);
-    showNewestClip();
+    m_newRows.append(record);
+    m_burstSettled.start();
+    // Rows wait for the rest of what capture has already read; the last of
+    // it brings them all in at once.
+    if (m_moreClipsComing && m_moreClipsComing()) {
+        if (!m_rowFlush.isActive())
+            m_rowFlush.start();
+    } else {
+        flushNewRows();
+    }
 }
 
 void BrowsePanes::flushNewRows()
@@ -840,9 +850,14 @@ void BrowsePanes::showNewestClip()
 {
     flushNewRows();
     m_burstSettled.stop();
+    // A selection the user made during the burst stays.
+    if (std::exchange(m_burstSelectionTouched, false))
+        return;
+    m_selectingNewest = true;
     m_list->clearSelection();
     m_shownClipId = -1;
     m_list->selectSingleRow(0);
+    m_selectingNewest = false;
     updateClipCommands();
 }
 

@@ -79,6 +79,9 @@ public:
     // The Hotkey column's display form (default: the stored text).
     void setHotkeyFormatter(std::function<QString(const QString&)> f);
     // Test seam: replaces the "Category Edit" dialog.
+    // Whether capture holds more clips read and not yet stored: the rows of
+    // a burst wait for them and go into the list together.
+    void setMoreClipsComing(std::function<bool()> more) { m_moreClipsComing = std::move(more); }
     void setNameAsker(std::function<std::optional<QString>(const QString& initial)> asker);
 
 public slots:
@@ -167,6 +170,9 @@ private:
     QElapsedTimer m_lastNewClip;
     QTimer m_rowFlush;
     QTimer m_burstSettled;
+    bool m_burstSelectionTouched = false; // the user picked a row during the burst
+    bool m_selectingNewest = false;
+    std::function<bool()> m_moreClipsComing;
 };
 
 } // namespace cb
