@@ -2,6 +2,8 @@
 // backend does): a burst that arrives while the window is busy is handled
 // afterwards in copy order, each change with the content, window and owner
 // it had when it was made.
+#include "rules/RuleRecord.h"
+
 #include "CaptureFixture.h"
 
 #include <QSignalSpy>
@@ -200,4 +202,71 @@ TEST_F(SnapshotCapture, ScreenCaptureInsideABurstIsStoredBetweenTheOthers)
     ASSERT_EQ(clipCount(), 5);
     EXPECT_EQ(clips()[1].name, "queued first");
     EXPECT_EQ(clips()[0].type, "Bitmap");
+}
+
+TEST_F(SnapshotCapture, RulesAndTheDuplicateCheckActInCopyOrderDuringABurst)
+{
+    // Rows 1..3; the fixture's default category is 2.
+    for (const char* name : {"One", "Default", "Work"})
+        store.exec("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, ?, 'N00000')",
+                   {QString::fromLatin1(name)});
+    // Text containing "report" goes to Work; text containing "skip" is not kept.
+    store.exec("INSERT INTO RULES VALUES ('to work','0','0','report','-','-','','0','3','0','','','')");
+    store.exec("INSERT INTO RULES VALUES ('drop','0','0','skip','-','-','','0','','0','','','')");
+    writeRuleSeq(store, {"to work", "drop"});
+
+    // Our own paste of a text just before the burst: the burst's first copy
+    // of that same text is the clipboard's current text, not a new clip.
+    session.lastClipboardText = QStringLiteral("pasted");
+    session.ownClipboardWrite = true;
+    desktop.setClipboard(textOffer("pasted"));
+    const QStringList burst = {
+        "pasted",          // same as our paste: dropped
+        "report 1",        // Work
+        "report 1",        // repeat of the previous: dropped
+        "note 1",          // default
+        "skip this",       // ignored by the rule
+        "note 1",          // the previous kept text again, after an ignored one
+        "pasted",          // no longer the current text: kept
+        "report 2",        // Work
+        "note 2",          // default
+    };
+    for (const QString& text : burst)
+        desktop.setExternalClipboard(textOffer(text));
+    settle();
+
+    QStringList work, defaults;
+    for (const ClipRecord& c : clipsInCategory(store, 3))
+        work.prepend(c.name);
+    for (const ClipRecord& c : clipsInCategory(store, kDefaultCat))
+        defaults.prepend(c.name);
+    EXPECT_EQ(work, (QStringList{"report 1", "report 2"}));
+
+    // The same copies one at a time, each handled before the next is made,
+    // decide the same for "note 1" after the ignored copy.
+    CaptureParts live;
+    live.openStore();
+    for (const char* name : {"One", "Default", "Work"})
+        live.store.exec("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, ?, 'N00000')",
+                        {QString::fromLatin1(name)});
+    live.store.exec("INSERT INTO RULES VALUES ('to work','0','0','report','-','-','','0','3','0','','','')");
+    live.store.exec("INSERT INTO RULES VALUES ('drop','0','0','skip','-','-','','0','','0','','','')");
+    writeRuleSeq(live.store, {"to work", "drop"});
+    live.session.currentCategoryId = kDefaultCat;
+    SimDesktop liveDesktop;
+    liveDesktop.focusWindow(liveDesktop.addWindow(QStringLiteral("notes.txt - Editor")));
+    live.startCycle(liveDesktop);
+    live.cycle->setSoundPlayer({});
+    live.session.lastClipboardText = QStringLiteral("pasted");
+    for (const QString& text : burst) {
+        liveDesktop.setExternalClipboard(textOffer(text));
+        ASSERT_TRUE(waitFor([&] { return live.cycle->isIdle(); }));
+    }
+    QStringList liveDefaults;
+    for (const ClipRecord& c : clipsInCategory(live.store, kDefaultCat))
+        liveDefaults.prepend(c.name);
+    EXPECT_EQ(defaults, liveDefaults);
+    EXPECT_EQ(defaults.first(), "note 1");
+    EXPECT_EQ(defaults.mid(defaults.size() - 2), (QStringList{"pasted", "note 2"}));
+    EXPECT_FALSE(defaults.contains("skip this"));
 }
