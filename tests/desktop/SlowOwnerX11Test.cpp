@@ -1,11 +1,15 @@
 // A clipboard owner that drips an incremental transfer, one small piece at a
 // time but each well within the per-piece wait: one read has an overall
 // deadline, so the change is skipped instead of holding the window for as
-// long as the owner cares to drip.
+// long as the owner cares to drip. Capture reads on a thread of its own, so
+// the window answers all the while.
+#include "CaptureParts.h"
 #include "PlatformX11World.h"
 #include "TestSupport.h"
+#include "store/ClipRows.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -169,6 +173,48 @@ TEST(SlowOwnerX11, ATransferWithinTheDeadlineArrivesWhole)
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->size(), 500);
     EXPECT_TRUE(data->startsWith(QByteArray(100, 'a') + QByteArray(100, 'b')));
+}
+
+TEST(SlowOwnerX11, WindowAnswersWhileCaptureTakesADrippedTransfer)
+{
+    // Capture reads each change on a thread of its own: while an owner drips
+    // a long transfer, our event loop keeps serving the window, and the clip
+    // arrives whole once the owner is done.
+    X11World world;
+    ASSERT_TRUE(world.x11.isAvailable()) << "needs an X display (scripts/xsession.sh)";
+    world.x11.setClipboardTimeout(1000);
+    world.x11.setClipboardTransferDeadline(16000);
+    CaptureParts parts;
+    ASSERT_TRUE(parts.dir.isValid());
+    parts.openStore();
+    parts.startCycle(world.x11);
+    ASSERT_TRUE(parts.cycle->readsAtNotice());
+    auto clipCount = [&] { return parts.store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")).toLongLong(); };
+
+    // 40 pieces, one every 150 ms: six seconds in all, within the deadline.
+    DrippingOwner owner(40, 64, 150);
+    ASSERT_TRUE(owner.ok());
+    // The transfer is under way...
+    ASSERT_TRUE(waitFor([&] { return owner.piecesSent() >= 3; }, 15000));
+    // ...and something queued for the window now runs before it ends.
+    bool ran = false;
+    bool ranMidTransfer = false;
+    QTimer::singleShot(0, parts.cycle.get(), [&] {
+        ran = true;
+        ranMidTransfer = !owner.finished();
+    });
+    ASSERT_TRUE(waitFor([&] { return ran; }, 20000));
+    EXPECT_TRUE(ranMidTransfer);
+    EXPECT_FALSE(owner.finished());
+
+    ASSERT_TRUE(waitFor([&] { return clipCount() == 1; }, 20000));
+    EXPECT_TRUE(owner.finished());
+    const QList<cb::ClipRecord> clips = cb::clipsInCategory(parts.store, CaptureParts::kDefaultCat);
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips.first().type, "Text");
+    EXPECT_TRUE(clips.first().name.startsWith(QString(64, QLatin1Char('a')) + QLatin1Char('b')))
+        << clips.first().name.toStdString();
+    EXPECT_EQ(parts.cycle->lostCopies(), 0u);
 }
 
 } // namespace

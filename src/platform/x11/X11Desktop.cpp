@@ -157,8 +157,18 @@ std::optional<QByteArray> X11Desktop::clipboardData(const QString& mimeType)
 
 void X11Desktop::setClipboardTransferDeadline(int ms)
 {
+    m_transferDeadlineMs = ms;
     if (m_reader)
         m_reader->setTransferDeadline(ms);
+    if (m_watcher)
+        m_watcher->setTransferDeadline(ms);
+}
+
+void X11Desktop::setClipboardTimeout(int ms)
+{
+    m_clipboardTimeoutMs = ms;
+    if (m_watcher)
+        m_watcher->setTimeout(ms);
 }
 
 void X11Desktop::setClipboardReadLimit(qint64 bytes)
@@ -194,6 +204,7 @@ void X11Desktop::setClipboardSnapshotPlan(SnapshotPlan plan)
     };
     m_watcher = std::make_unique<x11::X11SelectionWatcher>(std::move(options));
     m_watcher->setMaxBytes(m_readLimit);
+    m_watcher->setTransferDeadline(m_transferDeadlineMs);
     if (!m_watcher->isRunning())
         m_watcher.reset();
 }

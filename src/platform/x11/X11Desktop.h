@@ -58,7 +58,7 @@ public:
     // True when an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK).
     bool hasWindowManager();
     // Longest wait for the clipboard owner's answer to one request.
-    void setClipboardTimeout(int ms) { m_clipboardTimeoutMs = ms; }
+    void setClipboardTimeout(int ms);
     // Longest time one incremental transfer may take as a whole.
     void setClipboardTransferDeadline(int ms);
 
@@ -81,6 +81,7 @@ private:
     std::optional<QStringList> m_targets;
     quint64 m_targetsSequence = ~0ull;
     int m_clipboardTimeoutMs = 1000;
+    int m_transferDeadlineMs = 4000;
 };
 
 } // namespace cb

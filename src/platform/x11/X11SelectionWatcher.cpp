@@ -28,7 +28,8 @@ qint64 monotonicNs()
 
 } // namespace
 
-X11SelectionWatcher::X11SelectionWatcher(Options options) : m_options(std::move(options))
+X11SelectionWatcher::X11SelectionWatcher(Options options)
+    : m_options(std::move(options)), m_timeoutMs(m_options.timeoutMs)
 {
     m_conn = std::make_unique<X11Connection>(m_options.displayName);
     if (!m_conn->isOpen())
@@ -130,6 +131,8 @@ void X11SelectionWatcher::snapshot(const XEvent& event)
         snap.ownWrite = true;
     } else if (owner != None) {
         m_reader->setMaxBytes(m_maxBytes);
+        m_reader->setTransferDeadline(m_transferDeadlineMs);
+        const int timeoutMs = m_timeoutMs;
         const unsigned long time = ev.selection_timestamp;
         // The targets and the usual text target are asked together, so the
         // owner answers both in one go; the window the copy was made in is
@@ -139,7 +142,7 @@ void X11SelectionWatcher::snapshot(const XEvent& event)
         snap.foreground = activeWindow(*m_conn);
         snap.foregroundTitle = windowTitle(*m_conn, snap.foreground);
         m_conn->takeError();
-        const std::optional<QStringList> targets = m_reader->receiveTargets(targetsAsked, m_options.timeoutMs);
+        const std::optional<QStringList> targets = m_reader->receiveTargets(targetsAsked, timeoutMs);
         if (!targets) {
             snap.unreadable = true;
         } else {
@@ -148,7 +151,7 @@ void X11SelectionWatcher::snapshot(const XEvent& event)
                     snap.formats.append(t);
             // Only what the owner offers (some answer any target with their one content).
             if (snap.formats.contains(kUsualText)) {
-                if (std::optional<QByteArray> text = m_reader->receiveData(textAsked, m_options.timeoutMs))
+                if (std::optional<QByteArray> text = m_reader->receiveData(textAsked, timeoutMs))
                     snap.data.insert(kUsualText, std::move(*text));
             }
             const QStringList wanted = m_options.plan ? m_options.plan(snap.formats) : QStringList();
@@ -157,7 +160,7 @@ void X11SelectionWatcher::snapshot(const XEvent& event)
                     continue;
                 if (m_reader->timedOut())
                     break; // an owner that did not answer is not asked again
-                std::optional<QByteArray> data = m_reader->data(t, m_options.timeoutMs, time);
+                std::optional<QByteArray> data = m_reader->data(t, timeoutMs, time);
                 if (data) {
                     snap.data.insert(t, std::move(*data));
                     continue;

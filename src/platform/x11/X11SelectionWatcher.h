@@ -42,7 +42,10 @@ public:
 
     // False when the display or the XFixes extension is missing.
     bool isRunning() const { return m_thread.joinable(); }
+    // Taken up from the next change on.
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    void setTransferDeadline(int ms) { m_transferDeadlineMs = ms; }
     // Ends the thread after the change it is reading.
     void stop();
     // The snapshots taken since the last call, oldest first.
@@ -58,6 +61,8 @@ private:
     int m_fixesEventBase = 0;
     int m_wakeFd = -1;
     std::atomic<qint64> m_maxBytes{64ll * 1024 * 1024};
+    std::atomic<int> m_timeoutMs{1000};
+    std::atomic<int> m_transferDeadlineMs{4000};
     std::atomic<bool> m_stop{false};
     quint64 m_sequence = 0;
 
