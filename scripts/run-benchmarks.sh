@@ -12,7 +12,7 @@ for b in "$build"/bench/bench_*; do
   echo "== $name"
   args=(--benchmark_out="$results/$name.json" --benchmark_out_format=json)
   case "$name" in
-    bench_desktop*|bench_capture*|bench_paste*|bench_picker*|bench_routing*|bench_x11*)
+    bench_desktop*|bench_capture*|bench_burst*|bench_paste*|bench_picker*|bench_routing*|bench_x11*)
       "$here/xsession.sh" "$b" "${args[@]}" ;;
     *) "$b" "${args[@]}" ;;
   esac || echo "$name failed (exit $?)"
