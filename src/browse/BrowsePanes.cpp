@@ -533,6 +533,14 @@ void BrowsePanes::dropOnCategory(const QMimeData* mime, CategoryNode* target)
         // Moving clips may redraw the tree's nodes (the Trash's state); the
         // user's expanded nodes stay as they were.
         syncExpansionFromView();
+        // Their rows, found while the clips are still in the listed category.
+        std::vector<int> rows;
+        if (m_clips.categoryId() == clips.sourceCategoryId) {
+            const std::vector<qint64> ids(clips.clipIds.begin(), clips.clipIds.end());
+            for (int row : m_clips.rowsOfClips(ids))
+                if (row >= 0)
+                    rows.push_back(row);
+        }
         try {
             moveClipsToCategory(m_store, clips.clipIds, target->id);
         } catch (const SqlError& e) {
@@ -542,10 +550,6 @@ void BrowsePanes::dropOnCategory(const QMimeData* mime, CategoryNode* target)
         }
         applyExpansionToView();
         if (m_clips.categoryId() == clips.sourceCategoryId) {
-            std::vector<int> rows;
-            for (qint64 id : clips.clipIds)
-                if (int row = m_clips.rowOfClip(id); row >= 0)
-                    rows.push_back(row);
             m_removing = true;
             m_clips.removeRowsAt(rows);
             m_removing = false;

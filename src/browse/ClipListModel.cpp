@@ -1,322 +1,21 @@
 #include "browse/ClipListModel.h"
 
 #include "browse/BrowseIcons.h"
+#include "browse/ClipListPager.h"
 #include "store/ClipDate.h"
 #include "store/ClipStore.h"
+#include "store/SortKeys.h"
 
-#include <sqlite3.h>
-
-#include <QDate>
-#include <QLocale>
 #include <QMimeData>
-#include <QTime>
 #include <algorithm>
-#include <cstring>
-#include <limits>
-#include <numeric>
+#include <unordered_map>
 
 namespace cb {
 
 namespace {
 
-constexpr qint64 kUnreadable = std::numeric_limits<qint64>::min();
-
-qint64 naiveKey(const QDate& d, const QTime& t)
-{
-    return d.toJulianDay() * 86400 + t.msecsSinceStartOfDay() / 1000;
-}
-
-// The stored form is "MM/dd/yyyy" and the locale's long time: read the date
-// digits directly and the time as hour, minute, second groups with an
-// optional AM/PM marker. Anything unusual goes the slow, exact way.
-bool quickParse(QStringView s, const QLocale& locale, qint64& key)
-{
-    if (s.size() < 12 || s.at(2) != QLatin1Char('/') || s.at(5) != QLatin1Char('/')
-        || s.at(10) != QLatin1Char(' '))
-        return false;
-    auto digit = [&](int i) { return s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' ? s.at(i).unicode() - '0' : -1; };
-    int v[8];
-    const int pos[8] = {0, 1, 3, 4, 6, 7, 8, 9};
-    for (int i = 0; i < 8; ++i)
-        if ((v[i] = digit(pos[i])) < 0)
-            return false;
-    const QDate d(v[4] * 1000 + v[5] * 100 + v[6] * 10 + v[7], v[0] * 10 + v[1], v[2] * 10 + v[3]);
-    if (!d.isValid())
-        return false;
-
-    int groups[3] = {-1, -1, -1};
-    int g = 0;
-    int i = 11;
-    const int n = int(s.size());
-    while (i < n && g < 3) {
-        const ushort u = s.at(i).unicode();
-        if (u >= '0' && u <= '9') {
-            int val = 0, len = 0;
-            while (i < n && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' && len < 3) {
-                val = val * 10 + (s.at(i).unicode() - '0');
-                ++i;
-                ++len;
-            }
-            groups[g++] = val;
-        } else if (u > 127) {
-            return false; // other digit systems or scripts: exact parse
-        } else {
-            ++i;
-        }
-    }
-    if (g < 2)
-        return false;
-    int h = groups[0];
-    const int m = groups[1];
-    const int sec = g > 2 ? groups[2] : 0;
-    const QStringView rest = s.mid(11);
-    const QString pm = locale.pmText();
-    const QString am = locale.amText();
-    if (!pm.isEmpty() && rest.contains(pm, Qt::CaseInsensitive)) {
-        if (h < 12)
-            h += 12;
-    } else if (!am.isEmpty() && rest.contains(am, Qt::CaseInsensitive)) {
-        if (h == 12)
-            h = 0;
-    }
-    const QTime t(h, m, sec);
-    if (!t.isValid())
-        return false;
-    key = naiveKey(d, t);
-    return true;
-}
-
-qint64 exactKey(const QString& s, const QLocale& locale)
-{
-    const QDateTime when = parseClipDate(s, locale);
-    if (!when.isValid())
-        return kUnreadable;
-    return naiveKey(when.date(), when.time());
-}
-
-} // namespace
-
-qint64 ClipListModel::dateOrderKey(const QString& stored)
-{
-    const QLocale locale;
-    qint64 key = 0;
-    if (quickParse(stored, locale, key))
-        return key;
-    return exactKey(stored, locale);
-}
-
-ClipListModel::ClipListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-namespace {
 // Longer texts are cut for the list; nobody reads 10,000 characters in a cell.
 constexpr qsizetype kMaxCellChars = 4096;
-}
-
-void ClipListModel::clearArena()
-{
-    m_chunks.clear();
-    m_chunks.shrink_to_fit();
-    m_used = 0;
-}
-
-ClipListModel::Span ClipListModel::keep(const QChar* text, qsizetype length)
-{
-    Span s;
-    length = std::min(length, kMaxCellChars);
-    if (length <= 0)
-        return s;
-    if (m_chunks.empty() || m_used + quint32(length) > kChunkSize) {
-        // 2^32 characters of spans at most; beyond that, cells stay empty.
-        if (m_chunks.size() >= (size_t(1) << (32 - kChunkBits)))
-            return s;
-        m_chunks.emplace_back(new char16_t[kChunkSize]); // left uninitialised: written before read
-        m_used = 0;
-    }
-    char16_t* dest = m_chunks.back().get() + m_used;
-    std::memcpy(dest, text, size_t(length) * sizeof(char16_t));
-    s.offset = quint32((m_chunks.size() - 1) << kChunkBits) + m_used;
-    s.length = quint32(length);
-    m_used += quint32(length);
-    return s;
-}
-
-ClipListModel::PackedRow ClipListModel::pack(const ClipRecord& rec)
-{
-    PackedRow r;
-    r.id = rec.rowId;
-    r.size = rec.size;
-    r.name = keep(rec.name);
-    r.date = keep(rec.date);
-    r.window = keep(rec.window);
-    r.type = keep(rec.type);
-    r.url = keep(rec.url);
-    r.hotkey = keep(rec.hotkeyChars);
-    return r;
-}
-
-ClipListRow ClipListModel::rowAt(int row) const
-{
-    ClipListRow out;
-    if (row < 0 || row >= int(m_rows.size()))
-        return out;
-    const PackedRow& r = m_rows[size_t(row)];
-    out.id = r.id;
-    out.size = r.size;
-    out.name = str(r.name);
-    out.date = str(r.date);
-    out.window = str(r.window);
-    out.type = str(r.type);
-    out.url = str(r.url);
-    out.hotkeyChars = str(r.hotkey);
-    return out;
-}
-
-void ClipListModel::load(const ClipStore& store, qint64 categoryId, bool hotkeyOnly)
-{
-    beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
-    clearArena();
-    m_categoryId = categoryId;
-    m_hotkeyOnly = hotkeyOnly;
-    m_searchResults = false;
-
-    // One query, only the listed columns; content and comments stay on disk.
-    // Texts are copied straight from the engine into the arena.
-    sqlite3* db = store.handle();
-    sqlite3_stmt* st = nullptr;
-    const char* sql = hotkeyOnly
-        ? "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA "
-          "WHERE CatID=? AND HotKeyChars<>? ORDER BY ROWID DESC"
-        : "SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars FROM CLIPDATA "
-          "WHERE CatID=? ORDER BY ROWID DESC";
-    // Room for every row at once (an index-only count) instead of regrowing.
-    if (const QVariant n = store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?"),
-                                        {categoryId});
-        n.isValid())
-        m_rows.reserve(size_t(std::clamp<qint64>(n.toLongLong(), 0, 10'000'000)));
-    if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, categoryId);
-        if (hotkeyOnly)
-            sqlite3_bind_text(st, 2, "", 0, SQLITE_STATIC);
-        auto text = [&](int col) {
-            const void* p = sqlite3_column_text16(st, col);
-            const int bytes = sqlite3_column_bytes16(st, col);
-            return p ? keep(static_cast<const QChar*>(p), bytes / 2) : Span();
-        };
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            PackedRow r;
-            r.id = sqlite3_column_int64(st, 0);
-            r.name = text(1);
-            r.size = sqlite3_column_int64(st, 2);
-            r.date = text(3);
-            r.window = text(4);
-            r.type = text(5);
-            r.url = text(6);
-            r.hotkey = text(7);
-            m_rows.push_back(r);
-        }
-    }
-    sqlite3_finalize(st);
-    m_rows.shrink_to_fit();
-    endResetModel();
-}
-
-void ClipListModel::loadSearchResults(const QList<ClipRecord>& hits)
-{
-    beginResetModel();
-    m_rows.clear();
-    clearArena();
-    m_categoryId = -1;
-    m_searchResults = true;
-    m_rows.reserve(size_t(hits.size()));
-    for (const ClipRecord& hit : hits) {
-        ClipRecord r = hit;
-        r.name = r.name.trimmed();
-        r.date = r.date.trimmed();
-        r.window = r.window.trimmed();
-        r.type = r.type.trimmed();
-        r.url = r.url.trimmed();
-        m_rows.push_back(pack(r));
-    }
-    endResetModel();
-}
-
-void ClipListModel::clear()
-{
-    beginResetModel();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
-    clearArena();
-    endResetModel();
-}
-
-qint64 ClipListModel::clipIdAt(int row) const
-{
-    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].id : 0;
-}
-
-int ClipListModel::rowOfClip(qint64 clipId) const
-{
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == clipId)
-            return int(i);
-    return -1;
-}
-
-void ClipListModel::insertAtTop(const ClipRecord& rec)
-{
-    PackedRow r = pack(rec);
-    beginInsertRows({}, 0, 0);
-    m_rows.insert(m_rows.begin(), r);
-    endInsertRows();
-}
-
-void ClipListModel::insertAtTop(const QList<ClipRecord>& records)
-{
-    if (records.isEmpty())
-        return;
-    std::vector<PackedRow> rows;
-    rows.reserve(size_t(records.size()));
-    for (auto it = records.crbegin(); it != records.crend(); ++it)
-        rows.push_back(pack(*it));
-    beginInsertRows({}, 0, int(rows.size()) - 1);
-    m_rows.insert(m_rows.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    endInsertRows();
-}
-
-void ClipListModel::updateClip(const ClipRecord& rec)
-{
-    const int row = rowOfClip(rec.rowId);
-    if (row < 0)
-        return;
-    m_rows[size_t(row)] = pack(rec);
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
-
-void ClipListModel::removeRowsAt(std::vector<int> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // From the bottom, one contiguous run at a time.
-    int i = int(rows.size()) - 1;
-    while (i >= 0) {
-        const int last = rows[size_t(i)];
-        int first = last;
-        while (i > 0 && rows[size_t(i - 1)] == first - 1) {
-            --first;
-            --i;
-        }
-        --i;
-        if (first < 0 || last >= int(m_rows.size()))
-            continue;
-        beginRemoveRows({}, first, last);
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
-        endRemoveRows();
-    }
-}
-
-namespace {
 
 // ASCII letters upper-cased, then code unit by code unit.
 int compareAsciiUpper(QStringView a, QStringView b)
@@ -336,76 +35,390 @@ int compareAsciiUpper(QStringView a, QStringView b)
 
 } // namespace
 
-void ClipListModel::sortByKey(int key, bool descending)
+qint64 ClipListModel::dateOrderKey(const QString& stored)
 {
-    const size_t n = m_rows.size();
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
+    return clipDateOrderKey(stored);
+}
 
-    auto sortWith = [&](auto less) {
-        if (descending)
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
-        else
-            std::stable_sort(order.begin(), order.end(), less);
-    };
-    auto row = [&](int i) -> const PackedRow& { return m_rows[size_t(i)]; };
+ClipListModel::ClipListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+ClipListModel::~ClipListModel() = default;
+
+ClipListRow ClipListModel::fromRecord(const ClipRecord& rec)
+{
+    ClipListRow r;
+    r.id = rec.rowId;
+    r.size = rec.size;
+    r.name = rec.name.left(kMaxCellChars);
+    r.date = rec.date;
+    r.window = rec.window.left(kMaxCellChars);
+    r.type = rec.type;
+    r.url = rec.url.left(kMaxCellChars);
+    r.hotkeyChars = rec.hotkeyChars;
+    return r;
+}
+
+int ClipListModel::pagerCount() const
+{
+    return m_pager ? m_pager->count() : 0;
+}
+
+int ClipListModel::pagesInMemory() const
+{
+    return m_pager ? m_pager->pagesInMemory() : 0;
+}
+
+const ClipListRow* ClipListModel::rowPtr(int row) const
+{
+    if (row < 0)
+        return nullptr;
+    const int top = int(m_top.size());
+    if (row < top)
+        return &m_top[size_t(row)].row;
+    row -= top;
+    const int paged = pagerCount();
+    if (row < paged)
+        return m_pager->row(row);
+    row -= paged;
+    if (row < int(m_bottom.size()))
+        return &m_bottom[size_t(row)].row;
+    return nullptr;
+}
+
+ClipListRow* ClipListModel::cachedRowPtr(int row)
+{
+    if (row < 0)
+        return nullptr;
+    const int top = int(m_top.size());
+    if (row < top)
+        return &m_top[size_t(row)].row;
+    row -= top;
+    const int paged = pagerCount();
+    if (row < paged)
+        return m_pager->cachedRow(row);
+    row -= paged;
+    if (row < int(m_bottom.size()))
+        return &m_bottom[size_t(row)].row;
+    return nullptr;
+}
+
+ClipListRow ClipListModel::rowAt(int row) const
+{
+    const ClipListRow* r = rowPtr(row);
+    return r ? *r : ClipListRow();
+}
+
+void ClipListModel::resetContents()
+{
+    m_top.clear();
+    m_top.shrink_to_fit();
+    m_bottom.clear();
+    m_bottom.shrink_to_fit();
+    m_pager.reset();
+    m_nextSeq = -1;
+}
+
+std::vector<ClipListModel::MemRow> ClipListModel::readRows(const QString& where, const QVariantList& params) const
+{
+    std::vector<MemRow> rows;
+    if (!m_store)
+        return rows;
+    Query q = m_store->query(QStringLiteral("SELECT ROWID, substr(Name,1,%1), Size, Date, Window, Type, URL, HotkeyChars "
+                                            "FROM CLIPDATA WHERE ")
+                                 .arg(kMaxCellChars)
+                                 + where + QStringLiteral(" ORDER BY ROWID DESC"),
+                             params);
+    while (q.next()) {
+        MemRow m;
+        m.seq = qint64(rows.size());
+        m.row.id = q.int64(0);
+        m.row.name = q.text(1);
+        m.row.size = q.int64(2);
+        m.row.date = q.text(3);
+        m.row.window = q.text(4);
+        m.row.type = q.text(5);
+        m.row.url = q.text(6);
+        m.row.hotkeyChars = q.text(7);
+        rows.push_back(std::move(m));
+    }
+    return rows;
+}
+
+void ClipListModel::load(ClipStore& store, qint64 categoryId, bool hotkeyOnly)
+{
+    beginResetModel();
+    resetContents();
+    m_store = &store;
+    m_categoryId = categoryId;
+    m_hotkeyOnly = hotkeyOnly;
+    m_searchResults = false;
+    if (hotkeyOnly) {
+        // Few clips carry a hotkey: they are held in memory.
+        m_top = readRows(QStringLiteral("CatID=? AND HotKeyChars<>?"), {categoryId, QString()});
+    } else {
+        buildLazy(-1, false);
+    }
+    endResetModel();
+}
+
+void ClipListModel::buildLazy(int key, bool descending)
+{
+    m_top.clear();
+    m_bottom.clear();
+    m_pager.reset();
+    // Clips stored from now on stand above the pages, as new clips do.
+    const qint64 watermark = m_store->scalar(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA")).toLongLong();
+    if (key >= 0 && key != 1 && key <= 5) {
+        try {
+            fillStaleSortKeys(*m_store); // rows another program wrote
+        } catch (const SqlError&) {
+        }
+    }
+    ClipListPager::Spec spec;
+    spec.categoryId = m_categoryId;
+    spec.watermark = watermark;
+    spec.key = key >= 0 && key <= 5 ? key : -1;
+    spec.descending = key >= 0 && descending;
+    if (key == 6) {
+        // The few clips with a hotkey sort by their display form in memory;
+        // the others share the empty key, newest first when ascending.
+        spec.withoutHotkey = true;
+        std::vector<MemRow> keyed = readRows(QStringLiteral("CatID=? AND HotkeyChars<>? AND ROWID<=?"),
+                                             {m_categoryId, QString(), watermark});
+        sortMemory(keyed, 6, descending);
+        (descending ? m_top : m_bottom) = std::move(keyed);
+    }
+    auto pager = std::make_unique<ClipListPager>(m_store->handle(), spec, m_pageSize);
+    if (pager->isValid()) {
+        m_pager = std::move(pager);
+        return;
+    }
+    // A file without the sort indexes: the whole category in memory.
+    m_top = readRows(QStringLiteral("CatID=?"), {m_categoryId});
+    m_bottom.clear();
+    if (key >= 0)
+        sortMemory(m_top, key, descending);
+}
+
+void ClipListModel::loadSearchResults(const QList<ClipRecord>& hits)
+{
+    beginResetModel();
+    resetContents();
+    m_categoryId = -1;
+    m_searchResults = true;
+    m_top.reserve(size_t(hits.size()));
+    for (const ClipRecord& hit : hits) {
+        ClipRecord r = hit;
+        r.name = r.name.trimmed();
+        r.date = r.date.trimmed();
+        r.window = r.window.trimmed();
+        r.type = r.type.trimmed();
+        r.url = r.url.trimmed();
+        m_top.push_back(MemRow{fromRecord(r), qint64(m_top.size())});
+    }
+    endResetModel();
+}
+
+void ClipListModel::clear()
+{
+    beginResetModel();
+    resetContents();
+    endResetModel();
+}
+
+qint64 ClipListModel::clipIdAt(int row) const
+{
+    const ClipListRow* r = rowPtr(row);
+    return r ? r->id : 0;
+}
+
+std::vector<int> ClipListModel::rowsOfClips(const std::vector<qint64>& clipIds) const
+{
+    std::vector<int> out(clipIds.size(), -1);
+    std::unordered_map<qint64, int> memRows;
+    const int top = int(m_top.size());
+    for (int i = 0; i < top; ++i)
+        memRows.emplace(m_top[size_t(i)].row.id, i);
+    const int bottomStart = top + pagerCount();
+    for (size_t i = 0; i < m_bottom.size(); ++i)
+        memRows.emplace(m_bottom[i].row.id, bottomStart + int(i));
+    // The same clip may be asked for more than once (a view holds several
+    // indexes of one row): each is looked up once.
+    std::vector<qint64> rest;
+    std::unordered_map<qint64, std::vector<size_t>> restAt;
+    for (size_t i = 0; i < clipIds.size(); ++i) {
+        if (auto it = memRows.find(clipIds[i]); it != memRows.end()) {
+            out[i] = it->second;
+        } else if (m_pager) {
+            std::vector<size_t>& at = restAt[clipIds[i]];
+            if (at.empty())
+                rest.push_back(clipIds[i]);
+            at.push_back(i);
+        }
+    }
+    if (!rest.empty()) {
+        const std::vector<int> paged = m_pager->rowsOf(rest);
+        for (size_t j = 0; j < rest.size(); ++j)
+            if (paged[j] >= 0)
+                for (size_t i : restAt[rest[j]])
+                    out[i] = top + paged[j];
+    }
+    return out;
+}
+
+int ClipListModel::rowOfClip(qint64 clipId) const
+{
+    return rowsOfClips({clipId}).front();
+}
+
+void ClipListModel::insertAtTop(const ClipRecord& rec)
+{
+    beginInsertRows({}, 0, 0);
+    m_top.insert(m_top.begin(), MemRow{fromRecord(rec), m_nextSeq--});
+    endInsertRows();
+}
+
+void ClipListModel::insertAtTop(const QList<ClipRecord>& records)
+{
+    if (records.isEmpty())
+        return;
+    std::vector<MemRow> rows;
+    rows.reserve(size_t(records.size()));
+    for (auto it = records.crbegin(); it != records.crend(); ++it)
+        rows.push_back(MemRow{fromRecord(*it), 0});
+    // The newest (on top) has the smallest order number, as one by one.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        it->seq = m_nextSeq--;
+    beginInsertRows({}, 0, int(rows.size()) - 1);
+    m_top.insert(m_top.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
+void ClipListModel::updateClip(const ClipRecord& rec)
+{
+    // A row not in memory is read afresh from the file when it is shown.
+    int row = -1;
+    for (size_t i = 0; i < m_top.size() && row < 0; ++i)
+        if (m_top[i].row.id == rec.rowId)
+            row = int(i);
+    if (row < 0 && m_pager) {
+        const int at = m_pager->cachedRowOf(rec.rowId);
+        if (at >= 0)
+            row = int(m_top.size()) + at;
+    }
+    for (size_t i = 0; i < m_bottom.size() && row < 0; ++i)
+        if (m_bottom[i].row.id == rec.rowId)
+            row = int(m_top.size()) + pagerCount() + int(i);
+    ClipListRow* r = row >= 0 ? cachedRowPtr(row) : nullptr;
+    if (!r)
+        return;
+    *r = fromRecord(rec);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void ClipListModel::removeRowsAt(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the bottom, one contiguous run at a time.
+    int i = int(rows.size()) - 1;
+    while (i >= 0) {
+        const int last = rows[size_t(i)];
+        int first = last;
+        while (i > 0 && rows[size_t(i - 1)] == first - 1) {
+            --first;
+            --i;
+        }
+        --i;
+        if (first < 0 || last >= rowCount())
+            continue;
+        beginRemoveRows({}, first, last);
+        const int top = int(m_top.size());
+        const int paged = pagerCount();
+        const int bottomStart = top + paged;
+        if (last >= bottomStart) {
+            const int a = std::max(first, bottomStart) - bottomStart;
+            m_bottom.erase(m_bottom.begin() + a, m_bottom.begin() + (last - bottomStart) + 1);
+        }
+        if (m_pager && first < bottomStart && last >= top)
+            m_pager->removeRange(std::max(first, top) - top, std::min(last, bottomStart - 1) - top);
+        if (first < top)
+            m_top.erase(m_top.begin() + first, m_top.begin() + std::min(last, top - 1) + 1);
+        endRemoveRows();
+    }
+}
+
+void ClipListModel::sortMemory(std::vector<MemRow>& rows, int key, bool descending) const
+{
+    // From the order the rows were listed in, so that equal keys stand as
+    // they did then (newest first) whatever was sorted before.
+    std::sort(rows.begin(), rows.end(), [](const MemRow& a, const MemRow& b) { return a.seq < b.seq; });
+    const size_t n = rows.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    auto row = [&](size_t i) -> const ClipListRow& { return rows[i].row; };
     if (key == 1) {
-        sortWith([&](int a, int b) { return row(a).size < row(b).size; });
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return row(a).size < row(b).size; });
     } else if (key == 2) {
         std::vector<qint64> keys(n);
-        const QLocale locale;
-        // The quick reading must agree with the exact one; check a sample.
-        bool quickOk = true;
-        for (size_t i = 0, checked = 0; i < n && checked < 16; ++i) {
-            qint64 k = 0;
-            if (quickParse(view(m_rows[i].date), locale, k)) {
-                ++checked;
-                if (k != exactKey(str(m_rows[i].date), locale))
-                    quickOk = false;
-            }
-        }
-        for (size_t i = 0; i < n; ++i) {
-            qint64 k = 0;
-            keys[i] = quickOk && quickParse(view(m_rows[i].date), locale, k)
-                ? k
-                : exactKey(str(m_rows[i].date), locale);
-        }
-        sortWith([&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    } else if (key == 6 && m_hotkeyFormatter) {
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = clipDateOrderKey(row(i).date);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    } else if (key == 6) {
         std::vector<QString> keys(n);
         for (size_t i = 0; i < n; ++i)
-            keys[i] = hotkeyText(str(m_rows[i].hotkey));
-        sortWith([&](int a, int b) { return compareAsciiUpper(keys[size_t(a)], keys[size_t(b)]) < 0; });
+            keys[i] = hotkeyText(row(i).hotkeyChars);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return compareAsciiUpper(keys[a], keys[b]) < 0; });
     } else {
-        auto field = [key](const PackedRow& r) {
+        auto field = [key](const ClipListRow& r) -> const QString& {
             switch (key) {
             case 0: return r.name;
             case 3: return r.window;
             case 4: return r.type;
-            case 5: return r.url;
-            default: return r.hotkey;
+            default: return r.url;
             }
         };
-        sortWith([&](int a, int b) { return compareAsciiUpper(view(field(row(a))), view(field(row(b)))) < 0; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return compareAsciiUpper(field(row(a)), field(row(b))) < 0; });
     }
-
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(n);
-    for (size_t i = 0; i < n; ++i)
-        newRowOf[size_t(order[i])] = int(i);
-    std::vector<PackedRow> sorted;
+    if (descending)
+        std::reverse(order.begin(), order.end());
+    std::vector<MemRow> sorted;
     sorted.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        sorted.push_back(m_rows[size_t(order[i])]);
-    m_rows.swap(sorted);
+    for (size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows.swap(sorted);
+}
 
+void ClipListModel::sortByKey(int key, bool descending)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The clips the view holds on to (current row, selection) follow their rows.
     const QModelIndexList from = persistentIndexList();
+    std::vector<qint64> ids;
+    ids.reserve(size_t(from.size()));
+    for (const QModelIndex& idx : from)
+        ids.push_back(idx.isValid() ? clipIdAt(idx.row()) : 0);
+    const int before = rowCount();
+    if (m_pager) {
+        buildLazy(key, descending);
+    } else {
+        sortMemory(m_top, key, descending);
+    }
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex& idx : from)
-        to.append(idx.isValid() && idx.row() < int(n) ? index(newRowOf[size_t(idx.row())], idx.column())
-                                                       : QModelIndex());
+    if (rowCount() == before) {
+        const std::vector<int> rows = rowsOfClips(ids);
+        for (int i = 0; i < from.size(); ++i)
+            to.append(ids[size_t(i)] != 0 && rows[size_t(i)] >= 0 ? index(rows[size_t(i)], from[i].column())
+                                                                   : QModelIndex());
+    } else {
+        // Another writer changed the category meanwhile: nothing can be followed.
+        for (int i = 0; i < from.size(); ++i)
+            to.append(QModelIndex());
+    }
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -414,7 +427,7 @@ void ClipListModel::setLinkStyle(const QColor& color, bool enabled)
 {
     m_linkColor = color;
     m_linksEnabled = enabled;
-    if (!m_rows.empty())
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
                          {Qt::ForegroundRole, IsLinkRole});
 }
@@ -438,7 +451,7 @@ bool ClipListModel::looksLikeLink(const QString& text)
 
 int ClipListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_top.size()) + pagerCount() + int(m_bottom.size());
 }
 
 int ClipListModel::columnCount(const QModelIndex& parent) const
@@ -446,14 +459,14 @@ int ClipListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString ClipListModel::cellText(const PackedRow& r, int column) const
+QString ClipListModel::cellText(const ClipListRow& r, int column) const
 {
     switch (column) {
     case NameCol: {
         // One line per row, whatever the name holds; white space and control
         // characters at either end are not shown (a name that starts with a
         // line break shows its first words).
-        QStringView name = view(r.name);
+        QStringView name = r.name;
         auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
         while (!name.isEmpty() && blank(name.front()))
             name = name.mid(1);
@@ -467,11 +480,11 @@ QString ClipListModel::cellText(const PackedRow& r, int column) const
         return s;
     }
     case SizeCol: return QString::number(r.size);
-    case DateCol: return clipDateDisplay(str(r.date));
-    case WindowCol: return str(r.window);
-    case TypeCol: return str(r.type);
-    case UrlCol: return str(r.url);
-    case HotkeyCol: return hotkeyText(str(r.hotkey));
+    case DateCol: return clipDateDisplay(r.date);
+    case WindowCol: return r.window;
+    case TypeCol: return r.type;
+    case UrlCol: return r.url;
+    case HotkeyCol: return hotkeyText(r.hotkeyChars);
     case IdCol: return QString::number(r.id);
     default: return QString();
     }
@@ -479,16 +492,19 @@ QString ClipListModel::cellText(const PackedRow& r, int column) const
 
 QVariant ClipListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid())
         return {};
-    const PackedRow& r = m_rows[size_t(index.row())];
+    const ClipListRow* row = rowPtr(index.row());
+    if (!row)
+        return {};
+    const ClipListRow& r = *row;
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
         return cellText(r, col);
     case Qt::DecorationRole:
         if (col == NameCol) {
-            ClipIconKind kind = clipIconKind(str(r.type), str(r.url));
+            ClipIconKind kind = clipIconKind(r.type, r.url);
             if (m_searchResults && kind == ClipIconKind::Metafile)
                 kind = ClipIconKind::Text; // the search dialog knows only three picture kinds
             return clipIcon(kind);
@@ -500,21 +516,15 @@ QVariant ClipListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ForegroundRole:
     case IsLinkRole: {
-        Span cell;
-        if (col == NameCol)
-            cell = r.name;
-        else if (col == WindowCol)
-            cell = r.window;
-        else if (col == UrlCol)
-            cell = r.url;
-        const bool link = m_linksEnabled && cell.length > 0 && looksLikeLink(str(cell));
+        const QString* cell = col == NameCol ? &r.name : col == WindowCol ? &r.window : col == UrlCol ? &r.url : nullptr;
+        const bool link = m_linksEnabled && cell && !cell->isEmpty() && looksLikeLink(*cell);
         if (role == IsLinkRole)
             return link;
         return link ? QVariant(m_linkColor) : QVariant();
     }
     case Qt::ToolTipRole:
-        if (col == NameCol && r.name.length > 60)
-            return view(r.name).left(500).toString();
+        if (col == NameCol && r.name.size() > 60)
+            return r.name.left(500);
         return {};
     case ClipIdRole:
         return r.id;

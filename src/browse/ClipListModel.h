@@ -1,7 +1,14 @@
 #pragma once
 // The clips of one category as a table: Name, Size, Date, Window, Type, URL,
-// Hotkey and the ROWID (hidden). One query fills it; no clip content is read.
-// Cells are formatted only when a view asks for them.
+// Hotkey and the ROWID (hidden). No clip content is read.
+//
+// A category is read lazily: the row count from the category's index, and
+// rows a page at a time in the order of the sort indexes (ClipListPager), so
+// a million clips cost what a screen of them costs. New clips stored while
+// the list is shown stand above those rows, newest first, until the next
+// sort or load. Search hits and HotKey Items Only are small lists held in
+// memory. Cells are formatted only when a view asks for them.
+#include "browse/ClipListRow.h"
 #include "store/ClipRecord.h"
 
 #include <QAbstractTableModel>
@@ -13,18 +20,7 @@
 namespace cb {
 
 class ClipStore;
-
-// One row's cells as plain values (built on request; the model keeps rows packed).
-struct ClipListRow {
-    qint64 id = 0;
-    qint64 size = 0;
-    QString name;
-    QString date;       // as stored
-    QString window;
-    QString type;
-    QString url;
-    QString hotkeyChars;
-};
+class ClipListPager;
 
 class ClipListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -34,9 +30,10 @@ public:
     static constexpr const char* MimeType = "application/x-cuttlebox-clip-ids";
 
     explicit ClipListModel(QObject* parent = nullptr);
+    ~ClipListModel() override;
 
     // Newest first. hotkeyOnly lists only clips with a hotkey.
-    void load(const ClipStore& store, qint64 categoryId, bool hotkeyOnly);
+    void load(ClipStore& store, qint64 categoryId, bool hotkeyOnly);
     void clear();
     // Rows found by a search, in the order given (texts trimmed). The list
     // then belongs to no category; a Metafile hit shows the text icon.
@@ -48,21 +45,31 @@ public:
     ClipListRow rowAt(int row) const;
     qint64 clipIdAt(int row) const;
     int rowOfClip(qint64 clipId) const; // -1 when not listed
+    // Rows of many clips at once (-1: not listed).
+    std::vector<int> rowsOfClips(const std::vector<qint64>& clipIds) const;
     // A new clip at the top (index 0).
     void insertAtTop(const ClipRecord& record);
     // Several new clips in one insertion; the last of records ends on top.
     void insertAtTop(const QList<ClipRecord>& records);
-    // Removes the rows (any order, duplicates ignored).
+    // Removes the rows (any order, duplicates ignored). In a category the
+    // clips have left it in the file already.
     void removeRowsAt(std::vector<int> rows);
     void updateClip(const ClipRecord& record);
 
-    // Sort keys 0..6 (Name, Size, Date, Window, Type, URL, Hotkey); stable.
+    // Sort keys 0..6 (Name, Size, Date, Window, Type, URL, Hotkey). Equal keys
+    // stand newest first when ascending; descending is the exact reverse.
     void sortByKey(int key, bool descending);
 
     // Links drawn in this colour unless disabled.
     void setLinkStyle(const QColor& color, bool enabled);
     // The Hotkey column's text for a HotkeyChars value (default: as stored).
     void setHotkeyFormatter(std::function<QString(const QString&)> f);
+    // Rows a page of a lazily read category holds (tests use small pages).
+    void setPageSize(int rows) { m_pageSize = rows; }
+    // True while the list reads its category lazily (not a search, not
+    // HotKey Items Only); the pages it holds in memory.
+    bool isLazy() const { return m_pager != nullptr; }
+    int pagesInMemory() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -75,39 +82,31 @@ public:
     static qint64 dateOrderKey(const QString& stored);
 
 private:
-    // Every text of the list lives in one arena; a row holds spans into it,
-    // so a category of 100,000 clips costs no allocation per clip.
-    struct Span {
-        quint32 offset = 0;
-        quint32 length = 0;
+    struct MemRow {
+        ClipListRow row;
+        qint64 seq = 0; // the order it was listed in: sorting starts from it
     };
-    struct PackedRow {
-        qint64 id = 0;
-        qint64 size = 0;
-        Span name, date, window, type, url, hotkey;
-    };
-    Span keep(const QChar* text, qsizetype length);
-    Span keep(const QString& text) { return keep(text.constData(), text.size()); }
-    QStringView view(Span s) const
-    {
-        if (s.length == 0)
-            return {};
-        return QStringView(m_chunks[s.offset >> kChunkBits].get() + (s.offset & (kChunkSize - 1)),
-                           qsizetype(s.length));
-    }
-    QString str(Span s) const { return view(s).toString(); }
-    PackedRow pack(const ClipRecord& rec);
-    QString cellText(const PackedRow& r, int column) const;
+    const ClipListRow* rowPtr(int row) const;
+    ClipListRow* cachedRowPtr(int row);
+    int pagerCount() const;
+    void resetContents();
+    void loadAll(qint64 categoryId, bool hotkeyOnly);
+    void buildLazy(int key, bool descending);
+    void sortMemory(std::vector<MemRow>& rows, int key, bool descending) const;
+    std::vector<MemRow> readRows(const QString& where, const QVariantList& params) const;
+    QString cellText(const ClipListRow& r, int column) const;
     QString hotkeyText(const QString& chars) const;
+    static ClipListRow fromRecord(const ClipRecord& rec);
 
-    // Fixed-size chunks: growing never moves or copies what is already kept.
-    static constexpr quint32 kChunkBits = 19;
-    static constexpr quint32 kChunkSize = 1u << kChunkBits; // characters
-    std::vector<std::unique_ptr<char16_t[]>> m_chunks;
-    quint32 m_used = 0; // characters used in the last chunk
-    void clearArena();
+    ClipStore* m_store = nullptr;
+    // Top rows, then the pager's rows, then bottom rows. Without a pager
+    // every row is a top row.
+    std::vector<MemRow> m_top;
+    std::unique_ptr<ClipListPager> m_pager;
+    std::vector<MemRow> m_bottom;
+    qint64 m_nextSeq = -1;
+    int m_pageSize = 256;
 
-    std::vector<PackedRow> m_rows;
     qint64 m_categoryId = 0;
     bool m_hotkeyOnly = false;
     bool m_searchResults = false;

@@ -3,6 +3,7 @@
 #include "store/ChangeJournal.h"
 #include "store/ClipStore.h"
 #include "store/SearchText.h"
+#include "store/SortKeys.h"
 
 namespace cb {
 
@@ -99,6 +100,10 @@ void upgradeDatabase(ClipStore& store, const std::function<void(const QString& p
     // The derived search text; an engine without full-text search leaves it
     // out and clip search then finds no text.
     ensureSearchTable(store);
+    ensureSortKeys(store, [&progress](int percent) {
+        if (progress)
+            progress(QStringLiteral("Building Sort Keys %1%").arg(percent));
+    });
     store.useWriteAheadLog();
 }
 

@@ -9,7 +9,8 @@ namespace cb {
 class ClipStore;
 
 // progress is called with a phase text ("Modifying Categories Table", ...)
-// only when a migration runs; the caller shows the "Database Upgrade...."
+// only when a migration runs or the clip list's sort keys are built for the
+// first time ("Building Sort Keys n%"); the caller shows the "Database Upgrade...."
 // window while it does. Throws SqlError; a failed migration leaves the file
 // as it was.
 void upgradeDatabase(ClipStore& store,
