@@ -94,11 +94,12 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOne
     upgradeDatabase(store, [&](const QString&) { progressCalled = true; });
 
     EXPECT_FALSE(progressCalled);
-    // The six tables of the old program, and our derived search table with
-    // the engine's own tables behind it and its start-up marker.
-    // The change journal of clip ids (kept by triggers) comes with them.
+    // The six tables of the old program, the clip list's sort keys, and our
+    // derived search table with the engine's own tables behind it and its
+    // start-up marker. The change journal of clip ids (kept by triggers)
+    // comes with them.
     EXPECT_EQ(tableNames(store),
-              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPDATA", "CLIPTEXT", "CLIPTEXT_config",
+              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPDATA", "CLIPSORT", "CLIPTEXT", "CLIPTEXT_config",
                            "CLIPTEXT_content", "CLIPTEXT_data", "CLIPTEXT_docsize", "CLIPTEXT_idx", "RULES",
                            "SEARCHSTATE", "SETTINGS"}));
     EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'CLIPTEXT'").toString(),
@@ -112,7 +113,9 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOne
     EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'RULES'").toString(),
               "CREATE TABLE RULES (Name TEXT,Field1 TEXT,Op1 TEXT,Val1 TEXT,Field2 TEXT,Op2 TEXT,Val2 TEXT,"
               "Logic TEXT,FolderName TEXT,Prompt TEXT,PasteWin TEXT,RepSrc TEXT,RepNew TEXT,PRIMARY KEY (NAME))");
-    EXPECT_EQ(count(store, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'IDX_%'"), 3);
+    // Clip by id, category and hotkey; the sort keys (five in CLIPSORT, its
+    // stale rows, Size).
+    EXPECT_EQ(count(store, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'IDX_%'"), 10);
     EXPECT_EQ(count(store, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'CLIPCHANGES_%'"),
               2);
     EXPECT_EQ(store.journalMode(), "wal");
