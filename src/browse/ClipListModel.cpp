@@ -123,21 +123,20 @@ std::vector<ClipListModel::MemRow> ClipListModel::readRows(const QString& where,
     std::vector<MemRow> rows;
     if (!m_store)
         return rows;
-    Query q = m_store->query(QStringLiteral("SELECT ROWID, substr(Name,1,%1), Size, Date, Window, Type, URL, HotkeyChars "
+    Query q = m_store->query(QStringLiteral("SELECT ROWID, Name, Size, Date, Window, Type, URL, HotkeyChars "
                                             "FROM CLIPDATA WHERE ")
-                                 .arg(kMaxCellChars)
                                  + where + QStringLiteral(" ORDER BY ROWID DESC"),
                              params);
     while (q.next()) {
         MemRow m;
         m.seq = qint64(rows.size());
         m.row.id = q.int64(0);
-        m.row.name = q.text(1);
+        m.row.name = q.text(1).left(kMaxCellChars);
         m.row.size = q.int64(2);
         m.row.date = q.text(3);
-        m.row.window = q.text(4);
+        m.row.window = q.text(4).left(kMaxCellChars);
         m.row.type = q.text(5);
-        m.row.url = q.text(6);
+        m.row.url = q.text(6).left(kMaxCellChars);
         m.row.hotkeyChars = q.text(7);
         rows.push_back(std::move(m));
     }
@@ -188,7 +187,7 @@ void ClipListModel::buildLazy(int key, bool descending)
         sortMemory(keyed, 6, descending);
         (descending ? m_top : m_bottom) = std::move(keyed);
     }
-    auto pager = std::make_unique<ClipListPager>(m_store->handle(), spec, m_pageSize);
+    auto pager = std::make_unique<ClipListPager>(*m_store, spec, m_pageSize);
     if (pager->isValid()) {
         m_pager = std::move(pager);
         return;

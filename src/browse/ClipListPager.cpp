@@ -1,5 +1,6 @@
 #include "browse/ClipListPager.h"
 
+#include "store/ClipStore.h"
 #include "store/SortKeys.h"
 
 #include <sqlite3.h>
@@ -19,39 +20,35 @@ constexpr size_t kMaxAnchors = 4096;
 // Longer names are cut for the list; nobody reads 10,000 characters in a cell.
 constexpr int kMaxCellChars = 4096;
 
+// The whole text, embedded NULs too, cut to what a cell shows.
 QString text16(sqlite3_stmt* st, int col)
 {
     const void* p = sqlite3_column_text16(st, col);
     if (!p)
         return QString();
-    return QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(st, col) / 2);
+    return QString(static_cast<const QChar*>(p), std::min(sqlite3_column_bytes16(st, col) / 2, kMaxCellChars));
 }
 
 } // namespace
 
-ClipListPager::ClipListPager(sqlite3* db, const Spec& spec, int pageSize)
-    : m_db(db), m_spec(spec), m_pageSize(std::max(1, pageSize))
+ClipListPager::ClipListPager(const ClipStore& store, const Spec& spec, int pageSize)
+    : m_store(store), m_spec(spec), m_pageSize(std::max(1, pageSize))
 {
     m_hasKey = spec.key >= 0 && spec.key <= 5;
     m_sql = sortKeySql(m_hasKey ? spec.key : -1);
     m_textKey = m_sql.blob;
-    if (!db)
-        return;
     // The count from the category's index.
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?1 AND ROWID <= ?2");
+    QByteArray sql = "SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?1 AND ROWID <= ?2";
     if (spec.withoutHotkey)
-        sql += QStringLiteral(" AND ifnull(HotkeyChars,'') = ''");
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
+        sql += " AND ifnull(HotkeyChars,'') = ''";
+    Stmt count = prepare(sql);
+    if (!count)
         return;
-    }
-    sqlite3_bind_int64(st, 1, spec.categoryId);
-    sqlite3_bind_int64(st, 2, spec.watermark);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        m_count = int(std::min<qint64>(sqlite3_column_int64(st, 0), 0x7fffffff));
-    sqlite3_finalize(st);
-    // Every statement must prepare (an older file without the keys does not).
+    sqlite3_bind_int64(count.get(), 1, spec.categoryId);
+    sqlite3_bind_int64(count.get(), 2, spec.watermark);
+    if (sqlite3_step(count.get()) == SQLITE_ROW)
+        m_count = int(std::min<qint64>(sqlite3_column_int64(count.get(), 0), 0x7fffffff));
+    // Every statement must prepare (a file without the keys does not).
     m_valid = true;
     for (int rev = 0; rev < 2 && m_valid; ++rev)
         for (int part = 0; part < 3 && m_valid; ++part)
@@ -59,19 +56,29 @@ ClipListPager::ClipListPager(sqlite3* db, const Spec& spec, int pageSize)
                 m_valid = statement(rev != 0, Part(part), Rows) && statement(rev != 0, Part(part), Keys);
 }
 
-ClipListPager::~ClipListPager()
+ClipListPager::~ClipListPager() = default;
+
+void ClipListPager::Finalize::operator()(sqlite3_stmt* st) const
 {
-    for (auto& a : m_stmts)
-        for (auto& b : a)
-            for (sqlite3_stmt* st : b)
-                sqlite3_finalize(st);
+    sqlite3_finalize(st);
 }
 
-sqlite3_stmt* ClipListPager::statement(bool reverse, Part part, Cols cols)
+ClipListPager::Stmt ClipListPager::prepare(const QByteArray& sql) const
 {
-    sqlite3_stmt*& slot = m_stmts[reverse][part][cols];
-    if (slot)
-        return slot;
+    sqlite3* db = m_store.handle();
+    sqlite3_stmt* st = nullptr;
+    if (!db || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return Stmt(st);
+}
+
+ClipListPager::Stmt ClipListPager::statement(bool reverse, Part part, Cols cols)
+{
+    QByteArray& text = m_sqlText[reverse][part][cols];
+    if (!text.isEmpty())
+        return prepare(text);
     const QString& from = m_sql.from;
     const QString& id = m_sql.id;
     const QString& cat = m_sql.cat;
@@ -101,16 +108,12 @@ sqlite3_stmt* ClipListPager::statement(bool reverse, Part part, Cols cols)
     }
     QString select = cols == Keys ? id
                                   : (m_hasKey ? key : QStringLiteral("0")) + QStringLiteral(", ") + id
-            + QStringLiteral(", substr(CLIPDATA.Name,1,%1), CLIPDATA.Size, CLIPDATA.Date, CLIPDATA.Window, "
-                             "CLIPDATA.Type, CLIPDATA.URL, CLIPDATA.HotkeyChars")
-                  .arg(kMaxCellChars);
+            + QStringLiteral(", CLIPDATA.Name, CLIPDATA.Size, CLIPDATA.Date, CLIPDATA.Window, "
+                             "CLIPDATA.Type, CLIPDATA.URL, CLIPDATA.HotkeyChars");
     const QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ")
         + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?3");
-    if (sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &slot, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(slot);
-        slot = nullptr;
-    }
-    return slot;
+    text = sql.toUtf8();
+    return prepare(text);
 }
 
 void ClipListPager::bindBound(sqlite3_stmt* st, const Bound& b) const
@@ -152,10 +155,10 @@ bool ClipListPager::read(bool backwards, const Bound* from, int n, std::vector<C
 {
     const bool reverse = m_spec.descending != backwards;
     int got = 0;
-    auto run = [&](sqlite3_stmt* st, int limit) {
+    auto run = [&](Stmt stmt, int limit) {
+        sqlite3_stmt* st = stmt.get();
         if (!st)
             return false;
-        sqlite3_reset(st);
         sqlite3_bind_int64(st, 1, m_spec.categoryId);
         sqlite3_bind_int64(st, 2, m_spec.watermark);
         sqlite3_bind_int64(st, 3, limit);
@@ -169,7 +172,6 @@ bool ClipListPager::read(bool backwards, const Bound* from, int n, std::vector<C
             if (rows)
                 rows->push_back(rowOf(st));
         }
-        sqlite3_reset(st);
         return rc == SQLITE_DONE;
     };
     if (!from)
@@ -187,10 +189,10 @@ bool ClipListPager::skip(bool backwards, const Bound* from, int n, Bound& out)
     int got = 0;
     qint64 lastId = 0;
     bool lastInTie = false;
-    auto run = [&](sqlite3_stmt* st, int limit, bool tie) {
+    auto run = [&](Stmt stmt, int limit, bool tie) {
+        sqlite3_stmt* st = stmt.get();
         if (!st)
             return false;
-        sqlite3_reset(st);
         sqlite3_bind_int64(st, 1, m_spec.categoryId);
         sqlite3_bind_int64(st, 2, m_spec.watermark);
         sqlite3_bind_int64(st, 3, limit);
@@ -202,7 +204,6 @@ bool ClipListPager::skip(bool backwards, const Bound* from, int n, Bound& out)
             lastId = sqlite3_column_int64(st, 0);
             lastInTie = tie;
         }
-        sqlite3_reset(st);
         return rc == SQLITE_DONE;
     };
     bool ok = from ? run(statement(reverse, Tie, Keys), n, true) : run(statement(reverse, Start, Keys), n, false);
@@ -222,20 +223,18 @@ bool ClipListPager::skip(bool backwards, const Bound* from, int n, Bound& out)
     // The key of the row reached, read once.
     const QString sql = QStringLiteral("SELECT ") + m_sql.key + QStringLiteral(" FROM ") + m_sql.from
         + QStringLiteral(" WHERE ") + m_sql.id + QStringLiteral(" = ?");
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
+    Stmt st = prepare(sql.toUtf8());
+    if (!st)
         return false;
-    }
-    sqlite3_bind_int64(st, 1, lastId);
-    ok = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_bind_int64(st.get(), 1, lastId);
+    ok = sqlite3_step(st.get()) == SQLITE_ROW;
     if (ok) {
         if (m_textKey)
-            out.textKey = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+            out.textKey = QByteArray(static_cast<const char*>(sqlite3_column_blob(st.get(), 0)),
+                                     sqlite3_column_bytes(st.get(), 0));
         else
-            out.intKey = sqlite3_column_int64(st, 0);
+            out.intKey = sqlite3_column_int64(st.get(), 0);
     }
-    sqlite3_finalize(st);
     return ok;
 }
 
@@ -361,24 +360,22 @@ int ClipListPager::rankOf(qint64 clipId)
     QString filter = m_spec.withoutHotkey ? QStringLiteral(" AND ifnull(CLIPDATA.HotkeyChars,'') = ''") : QString();
     QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + id
         + QStringLiteral(" = ?1 AND ") + cat + QStringLiteral(" = ?2 AND ") + id + QStringLiteral(" <= ?3") + filter;
-    sqlite3_stmt* st = nullptr;
     Bound b;
     b.id = clipId;
     bool found = false;
-    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, clipId);
-        sqlite3_bind_int64(st, 2, m_spec.categoryId);
-        sqlite3_bind_int64(st, 3, m_spec.watermark);
-        if (sqlite3_step(st) == SQLITE_ROW) {
+    if (Stmt st = prepare(sql.toUtf8())) {
+        sqlite3_bind_int64(st.get(), 1, clipId);
+        sqlite3_bind_int64(st.get(), 2, m_spec.categoryId);
+        sqlite3_bind_int64(st.get(), 3, m_spec.watermark);
+        if (sqlite3_step(st.get()) == SQLITE_ROW) {
             found = true;
             if (m_textKey)
-                b.textKey = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)),
-                                       sqlite3_column_bytes(st, 0));
+                b.textKey = QByteArray(static_cast<const char*>(sqlite3_column_blob(st.get(), 0)),
+                                       sqlite3_column_bytes(st.get(), 0));
             else
-                b.intKey = sqlite3_column_int64(st, 0);
+                b.intKey = sqlite3_column_int64(st.get(), 0);
         }
     }
-    sqlite3_finalize(st);
     if (!found)
         return -1;
     // Rows before it in list order: smaller keys (larger when descending),
@@ -394,14 +391,13 @@ int ClipListPager::rankOf(qint64 clipId)
         countSql += QStringLiteral(" + (SELECT COUNT(*) FROM ") + from + QStringLiteral(" WHERE ") + base
             + QStringLiteral(" AND ") + key + keyBefore + QStringLiteral(")");
     int rank = -1;
-    if (sqlite3_prepare_v2(m_db, countSql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, m_spec.categoryId);
-        sqlite3_bind_int64(st, 2, m_spec.watermark);
-        bindBound(st, b);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            rank = int(sqlite3_column_int64(st, 0));
+    if (Stmt st = prepare(countSql.toUtf8())) {
+        sqlite3_bind_int64(st.get(), 1, m_spec.categoryId);
+        sqlite3_bind_int64(st.get(), 2, m_spec.watermark);
+        bindBound(st.get(), b);
+        if (sqlite3_step(st.get()) == SQLITE_ROW)
+            rank = int(sqlite3_column_int64(st.get(), 0));
     }
-    sqlite3_finalize(st);
     return rank < m_count ? rank : -1;
 }
 
@@ -425,10 +421,10 @@ std::vector<int> ClipListPager::rowsOf(const std::vector<qint64>& clipIds)
         return out;
     }
     // Many: one walk of the index in list order.
-    sqlite3_stmt* st = statement(m_spec.descending, Start, Keys);
+    Stmt walk = statement(m_spec.descending, Start, Keys);
+    sqlite3_stmt* st = walk.get();
     if (!st)
         return out;
-    sqlite3_reset(st);
     sqlite3_bind_int64(st, 1, m_spec.categoryId);
     sqlite3_bind_int64(st, 2, m_spec.watermark);
     sqlite3_bind_int64(st, 3, m_count);
@@ -440,7 +436,6 @@ std::vector<int> ClipListPager::rowsOf(const std::vector<qint64>& clipIds)
         }
         ++row;
     }
-    sqlite3_reset(st);
     return out;
 }
 

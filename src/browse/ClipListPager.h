@@ -12,12 +12,15 @@
 
 #include <QByteArray>
 #include <map>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace cb {
+
+class ClipStore;
 
 class ClipListPager {
 public:
@@ -29,7 +32,9 @@ public:
         bool withoutHotkey = false; // only the clips without a hotkey
     };
 
-    ClipListPager(sqlite3* db, const Spec& spec, int pageSize);
+    // The store outlives the pager; its connection is looked up at every read
+    // (statements are never kept: closing the store finalizes what is open).
+    ClipListPager(const ClipStore& store, const Spec& spec, int pageSize);
     ~ClipListPager();
     ClipListPager(const ClipListPager&) = delete;
     ClipListPager& operator=(const ClipListPager&) = delete;
@@ -64,7 +69,12 @@ private:
     enum Part { Start, Tie, After };
     enum Cols { Rows, Keys };
 
-    sqlite3_stmt* statement(bool reverse, Part part, Cols cols);
+    struct Finalize {
+        void operator()(sqlite3_stmt* st) const;
+    };
+    using Stmt = std::unique_ptr<sqlite3_stmt, Finalize>;
+    Stmt statement(bool reverse, Part part, Cols cols);
+    Stmt prepare(const QByteArray& sql) const;
     void bindBound(sqlite3_stmt* st, const Bound& b) const;
     Bound boundOf(sqlite3_stmt* st) const;
     ClipListRow rowOf(sqlite3_stmt* st) const;
@@ -76,7 +86,7 @@ private:
     Page* fetchPage(int index);
     int rankOf(qint64 clipId);
 
-    sqlite3* m_db;
+    const ClipStore& m_store;
     Spec m_spec;
     SortKeySql m_sql;
     int m_pageSize;
@@ -87,7 +97,7 @@ private:
     quint64 m_clock = 0;
     std::vector<Page> m_pages;
     std::map<int, Bound> m_anchors;
-    sqlite3_stmt* m_stmts[2][3][2] = {};
+    QByteArray m_sqlText[2][3][2];
 };
 
 } // namespace cb

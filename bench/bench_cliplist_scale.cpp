@@ -1,0 +1,232 @@
+// The clip list over a generated history of a million clips (make history
+// N=1000000 DIR=...; CB_HISTORY names the folder or the file, default
+// build/history): opening the category (first screen painted), Ctrl+End, and
+// sorting by Name, Size and Date, each as median and p95, with the memory
+// the listed category costs. The first run moves every clip of the history
+// into its default category, so that one category holds all of them.
+#include "browse/BrowsePanes.h"
+#include "capture/ClipCreator.h"
+#include "platform/sim/ScriptedPrompter.h"
+#include "store/ClipStore.h"
+#include "store/ContentBuffers.h"
+#include "store/Preferences.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SessionState.h"
+#include "store/SettingsTable.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeView>
+#include <QWidget>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRuns = 15;
+
+qint64 procStatusKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+QString historyPath()
+{
+    QString p = qEnvironmentVariable("CB_HISTORY", QStringLiteral("build/history"));
+    if (QFileInfo(p).isDir())
+        p += QStringLiteral("/cuttlebox.db3");
+    return p;
+}
+
+struct World {
+    cb::ClipStore store;
+    cb::SessionState session;
+    cb::Preferences prefs;
+    cb::TextBuffer editCache;
+    cb::PictureBuffer imageCache;
+    cb::ScriptedPrompter prompter;
+    std::unique_ptr<cb::ClipCreator> creator;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<cb::BrowsePanes> panes;
+    qint64 big = 0;
+    qint64 small = 0;
+    qint64 rows = 0;
+    bool ok = false;
+
+    World()
+    {
+        const QString path = historyPath();
+        if (!QFileInfo::exists(path)) {
+            std::fprintf(stderr, "no history at %s: make history N=1000000 DIR=... and set CB_HISTORY\n",
+                         qPrintable(path));
+            return;
+        }
+        store.open(path);
+        QElapsedTimer t;
+        t.start();
+        cb::upgradeDatabase(store, [](const QString& phase) { std::fprintf(stderr, "\r%s", qPrintable(phase)); });
+        if (t.elapsed() > 1000)
+            std::fprintf(stderr, "\nupgrade (sort keys built once): %.1f s\n", t.elapsed() / 1000.0);
+        // The largest category, and a small one to stand in between.
+        big = store.scalar(QStringLiteral("SELECT CatID FROM CLIPDATA GROUP BY CatID ORDER BY COUNT(*) DESC LIMIT 1"))
+                  .toLongLong();
+        const qint64 total = store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA")).toLongLong();
+        if (store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?"), {big}).toLongLong() < total) {
+            std::fprintf(stderr, "moving every clip into category %lld (once)\n", static_cast<long long>(big));
+            cb::ClipStore::Transaction tx(store);
+            store.exec(QStringLiteral("UPDATE CLIPDATA SET CatID=? WHERE CatID<>?"), {big, big});
+            tx.commit();
+        }
+        store.exec(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) "
+                                  "SELECT 0, 'Bench small', 'N00000' WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM CATEGORIES WHERE CATNAME='Bench small')"));
+        small = store.scalar(QStringLiteral("SELECT ROWID FROM CATEGORIES WHERE CATNAME='Bench small'")).toLongLong();
+        store.exec(QStringLiteral("DELETE FROM CATS"));
+        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
+        window = std::make_unique<QWidget>();
+        panes = std::make_unique<cb::BrowsePanes>(store, session, prefs, *creator, prompter, window.get());
+        panes->loadCategoryTree();
+        panes->clipList()->resize(1000, 600);
+        panes->clipList()->show();
+        rows = store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?"), {big}).toLongLong();
+        ok = true;
+    }
+
+    void select(qint64 id)
+    {
+        cb::CategoryModel* m = panes->categoryModel();
+        panes->categoryTree()->selectionModel()->setCurrentIndex(m->indexOf(m->findById(id)),
+                                                                 QItemSelectionModel::ClearAndSelect);
+    }
+    void paint() const
+    {
+        const QPixmap shot = panes->clipList()->grab();
+        benchmark::DoNotOptimize(shot);
+    }
+};
+
+World* g_world = nullptr;
+
+World& world()
+{
+    if (!g_world) {
+        g_world = new World;
+        qAddPostRoutine([] {
+            delete g_world;
+            g_world = nullptr;
+        });
+    }
+    return *g_world;
+}
+
+void report(benchmark::State& state, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    state.counters["rows"] = double(world().rows);
+}
+
+// Each run: a small category in between (untimed), then the big one until
+// its first screen is painted.
+void BM_OpenCategory1M(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.ok) {
+        state.SkipWithError("no generated history");
+        return;
+    }
+    w.select(w.small);
+    QApplication::processEvents();
+    const qint64 rssBefore = procStatusKb("VmRSS");
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            w.select(w.small);
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            w.select(w.big);
+            w.paint();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["rss_delta_MB"] = double(procStatusKb("VmRSS") - rssBefore) / 1024.0;
+    state.counters["pages"] = w.panes->clipModel()->pagesInMemory();
+    report(state, ms);
+}
+BENCHMARK(BM_OpenCategory1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Ctrl+End on the freshly opened list: the last rows painted.
+void BM_CtrlEnd1M(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.ok) {
+        state.SkipWithError("no generated history");
+        return;
+    }
+    QTreeView* list = w.panes->clipList();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            w.select(w.small);
+            w.select(w.big);
+            w.paint();
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(list, &press);
+            w.paint();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (list->currentIndex().row() != w.panes->clipModel()->rowCount() - 1)
+                state.SkipWithError("Ctrl+End did not reach the last row");
+        }
+    }
+    report(state, ms);
+}
+BENCHMARK(BM_CtrlEnd1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A header click on the list as loaded (newest first), until painted.
+void BM_Sort1M(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.ok) {
+        state.SkipWithError("no generated history");
+        return;
+    }
+    const int section = int(state.range(0));
+    QHeaderView* header = w.panes->clipList()->header();
+    const qint64 rssBefore = procStatusKb("VmRSS");
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            w.select(w.small);
+            w.select(w.big);
+            w.paint();
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            emit header->sectionClicked(section);
+            w.paint();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["rss_delta_MB"] = double(procStatusKb("VmRSS") - rssBefore) / 1024.0;
+    report(state, ms);
+}
+BENCHMARK(BM_Sort1M)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
