@@ -183,6 +183,8 @@ void BM_CtrlEnd1M(benchmark::State& state)
         for (int i = 0; i < kRuns; ++i) {
             w.select(w.small);
             w.select(w.big);
+            // The user's place in the list: its first row.
+            list->setCurrentIndex(w.panes->clipModel()->index(0, 0));
             w.paint();
             QApplication::processEvents();
             QElapsedTimer t;

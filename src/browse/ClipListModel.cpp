@@ -153,7 +153,8 @@ void ClipListModel::load(ClipStore& store, qint64 categoryId, bool hotkeyOnly)
     m_searchResults = false;
     if (hotkeyOnly) {
         // Few clips carry a hotkey: they are held in memory.
-        m_top = readRows(QStringLiteral("CatID=? AND HotKeyChars<>?"), {categoryId, QString()});
+        // The literal '' lets the engine use its index of clips with a hotkey.
+        m_top = readRows(QStringLiteral("CatID=? AND HotKeyChars<>''"), {categoryId});
     } else {
         buildLazy(-1, false);
     }
@@ -182,8 +183,8 @@ void ClipListModel::buildLazy(int key, bool descending)
         // The few clips with a hotkey sort by their display form in memory;
         // the others share the empty key, newest first when ascending.
         spec.withoutHotkey = true;
-        std::vector<MemRow> keyed = readRows(QStringLiteral("CatID=? AND HotkeyChars<>? AND ROWID<=?"),
-                                             {m_categoryId, QString(), watermark});
+        std::vector<MemRow> keyed = readRows(QStringLiteral("CatID=? AND HotkeyChars<>'' AND ROWID<=?"),
+                                             {m_categoryId, watermark});
         sortMemory(keyed, 6, descending);
         (descending ? m_top : m_bottom) = std::move(keyed);
     }

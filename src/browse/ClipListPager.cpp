@@ -37,17 +37,20 @@ ClipListPager::ClipListPager(const ClipStore& store, const Spec& spec, int pageS
     m_hasKey = spec.key >= 0 && spec.key <= 5;
     m_sql = sortKeySql(m_hasKey ? spec.key : -1);
     m_textKey = m_sql.blob;
-    // The count from the category's index.
-    QByteArray sql = "SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?1 AND ROWID <= ?2";
+    // The category's count as kept beside it, less the few newer clips (and
+    // those with a hotkey when they are listed apart): nothing is counted
+    // row by row.
+    QByteArray sql = "SELECT ifnull((SELECT Clips FROM CLIPCOUNT WHERE CatID = ?1), 0)"
+                     " - (SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?1 AND ROWID > ?2)";
     if (spec.withoutHotkey)
-        sql += " AND ifnull(HotkeyChars,'') = ''";
+        sql += " - (SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?1 AND ROWID <= ?2 AND HotkeyChars <> '')";
     Stmt count = prepare(sql);
     if (!count)
         return;
     sqlite3_bind_int64(count.get(), 1, spec.categoryId);
     sqlite3_bind_int64(count.get(), 2, spec.watermark);
     if (sqlite3_step(count.get()) == SQLITE_ROW)
-        m_count = int(std::min<qint64>(sqlite3_column_int64(count.get(), 0), 0x7fffffff));
+        m_count = int(std::clamp<qint64>(sqlite3_column_int64(count.get(), 0), 0, 0x7fffffff));
     // Every statement must prepare (a file without the keys does not).
     m_valid = true;
     for (int rev = 0; rev < 2 && m_valid; ++rev)

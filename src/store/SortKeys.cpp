@@ -120,16 +120,23 @@ constexpr int kTextKeyChars = 100;
 // (Stale 1). Stale 2 is a row whose keys this program's connection has just
 // computed; the stored triggers turn it into 0.
 const char* const kTriggers[] = {
-    "CREATE TRIGGER IF NOT EXISTS CLIPSORT_INSERT AFTER INSERT ON CLIPDATA BEGIN "
+    "CREATE TRIGGER CLIPSORT_INSERT AFTER INSERT ON CLIPDATA BEGIN "
     "INSERT OR IGNORE INTO CLIPSORT (ClipID, CatID, Stale) VALUES (new.ROWID, new.CatID, 1); "
-    "UPDATE CLIPSORT SET CatID = new.CatID, Stale = CASE Stale WHEN 2 THEN 0 ELSE 1 END WHERE ClipID = new.ROWID; END",
-    "CREATE TRIGGER IF NOT EXISTS CLIPSORT_MOVE AFTER UPDATE OF CatID ON CLIPDATA BEGIN "
-    "UPDATE CLIPSORT SET CatID = new.CatID WHERE ClipID = new.ROWID; END",
-    "CREATE TRIGGER IF NOT EXISTS CLIPSORT_EDIT AFTER UPDATE OF Name, Date, Window, Type, URL ON CLIPDATA BEGIN "
+    "UPDATE CLIPSORT SET CatID = new.CatID, Stale = CASE Stale WHEN 2 THEN 0 ELSE 1 END WHERE ClipID = new.ROWID; "
+    "INSERT OR IGNORE INTO CLIPCOUNT (CatID, Clips) VALUES (new.CatID, 0); "
+    "UPDATE CLIPCOUNT SET Clips = Clips + 1 WHERE CatID = new.CatID; END",
+    "CREATE TRIGGER CLIPSORT_MOVE AFTER UPDATE OF CatID ON CLIPDATA WHEN old.CatID IS NOT new.CatID BEGIN "
+    "UPDATE CLIPSORT SET CatID = new.CatID WHERE ClipID = new.ROWID; "
+    "UPDATE CLIPCOUNT SET Clips = Clips - 1 WHERE CatID = old.CatID; "
+    "INSERT OR IGNORE INTO CLIPCOUNT (CatID, Clips) VALUES (new.CatID, 0); "
+    "UPDATE CLIPCOUNT SET Clips = Clips + 1 WHERE CatID = new.CatID; END",
+    "CREATE TRIGGER CLIPSORT_EDIT AFTER UPDATE OF Name, Date, Window, Type, URL ON CLIPDATA BEGIN "
     "UPDATE CLIPSORT SET Stale = CASE Stale WHEN 2 THEN 0 ELSE 1 END WHERE ClipID = new.ROWID; END",
-    "CREATE TRIGGER IF NOT EXISTS CLIPSORT_DELETE AFTER DELETE ON CLIPDATA BEGIN "
-    "DELETE FROM CLIPSORT WHERE ClipID = old.ROWID; END",
+    "CREATE TRIGGER CLIPSORT_DELETE AFTER DELETE ON CLIPDATA BEGIN "
+    "DELETE FROM CLIPSORT WHERE ClipID = old.ROWID; "
+    "UPDATE CLIPCOUNT SET Clips = Clips - 1 WHERE CatID = old.CatID; END",
 };
+const char* const kTriggerNames[] = {"CLIPSORT_INSERT", "CLIPSORT_MOVE", "CLIPSORT_EDIT", "CLIPSORT_DELETE"};
 
 // This connection's own: the keys computed in the statement that changes the row.
 const char* const kTempTriggers[] = {
@@ -182,7 +189,14 @@ void registerFunctions(sqlite3* db)
 
 void buildKeys(ClipStore& store, const std::function<void(int)>& step)
 {
+    for (const char* name : kTriggerNames)
+        store.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(name));
     store.exec(QStringLiteral("DROP TABLE IF EXISTS CLIPSORT"));
+    // Each category's number of clips, for the list's count without counting.
+    store.exec(QStringLiteral("DROP TABLE IF EXISTS CLIPCOUNT"));
+    store.exec(QStringLiteral("CREATE TABLE CLIPCOUNT (CatID INT64 PRIMARY KEY, Clips INTEGER)"));
+    store.exec(QStringLiteral("INSERT INTO CLIPCOUNT (CatID, Clips) SELECT CatID, COUNT(*) FROM CLIPDATA "
+                              "WHERE CatID IS NOT NULL GROUP BY CatID"));
     store.exec(QStringLiteral("CREATE TABLE CLIPSORT (ClipID INTEGER PRIMARY KEY, CatID INT64, Stale INTEGER, "
                               "DateKey INT64, NameKey BLOB, WindowKey BLOB, TypeKey BLOB, UrlKey BLOB)"));
     // Half of the work: every clip's keys, a slice of ids at a time.
@@ -204,8 +218,6 @@ void buildKeys(ClipStore& store, const std::function<void(int)>& step)
     store.exec(QStringLiteral("CREATE INDEX IDX_CLIPSORT_STALE ON CLIPSORT (ClipID) WHERE Stale = 1"));
     store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_CLIPDATA_SIZEKEY ON CLIPDATA (CatID, ifnull(Size,0), ROWID DESC)"));
     step(95);
-    // The few clips with a hotkey, found without reading the category.
-    store.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_CLIPDATA_HOTKEY ON CLIPDATA (CatID, HotkeyChars)"));
     for (const char* sql : kTriggers)
         store.exec(QString::fromLatin1(sql));
 }
@@ -237,7 +249,8 @@ SortKeySql sortKeySql(int key)
 {
     SortKeySql s;
     if (key == -1 || key == 1) {
-        s.from = QStringLiteral("CLIPDATA");
+        // The planner would rather sort a whole category than walk the size index.
+        s.from = key == 1 ? QStringLiteral("CLIPDATA INDEXED BY IDX_CLIPDATA_SIZEKEY") : QStringLiteral("CLIPDATA");
         s.id = QStringLiteral("CLIPDATA.ROWID");
         s.cat = QStringLiteral("CLIPDATA.CatID");
         if (key == 1)
@@ -245,7 +258,10 @@ SortKeySql sortKeySql(int key)
         return s;
     }
     static const char* const columns[] = {"NameKey", nullptr, "DateKey", "WindowKey", "TypeKey", "UrlKey"};
-    s.from = QStringLiteral("CLIPSORT JOIN CLIPDATA ON CLIPDATA.ROWID = CLIPSORT.ClipID");
+    static const char* const indexes[] = {"IDX_CLIPSORT_NAME", nullptr, "IDX_CLIPSORT_DATE", "IDX_CLIPSORT_WINDOW",
+                                          "IDX_CLIPSORT_TYPE", "IDX_CLIPSORT_URL"};
+    s.from = QStringLiteral("CLIPSORT INDEXED BY ") + QLatin1String(indexes[key])
+        + QStringLiteral(" JOIN CLIPDATA ON CLIPDATA.ROWID = CLIPSORT.ClipID");
     s.id = QStringLiteral("CLIPSORT.ClipID");
     s.cat = QStringLiteral("CLIPSORT.CatID");
     s.key = QStringLiteral("CLIPSORT.") + QLatin1String(columns[key]);
@@ -255,8 +271,10 @@ SortKeySql sortKeySql(int key)
 
 bool sortKeysPresent(const ClipStore& store)
 {
-    return store.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='trigger' AND name='CLIPSORT_DELETE'"))
-        .isValid();
+    return store.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type='trigger' AND name='CLIPSORT_DELETE') "
+                                       "OR (type='table' AND name='CLIPCOUNT')"))
+               .toInt()
+        == 2;
 }
 
 void ensureSortKeys(ClipStore& store, const std::function<void(int)>& progress)

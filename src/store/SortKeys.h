@@ -10,8 +10,9 @@
 // key order, newest first among equal keys, and backwards in exactly the
 // reverse order.
 //
-// Triggers stored in the file keep CLIPSORT's rows and categories in step
-// with every insert, move and delete, whoever writes. This program's own
+// Triggers stored in the file keep CLIPSORT's rows and categories, and each
+// category's number of clips (CLIPCOUNT), in step with every insert, move
+// and delete, whoever writes. This program's own
 // connection computes the keys in the same statement through temporary
 // triggers; a row another program writes or edits is marked stale and its
 // keys are computed before the list next sorts.

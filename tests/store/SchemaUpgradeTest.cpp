@@ -99,7 +99,7 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOne
     // start-up marker. The change journal of clip ids (kept by triggers)
     // comes with them.
     EXPECT_EQ(tableNames(store),
-              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPDATA", "CLIPSORT", "CLIPTEXT", "CLIPTEXT_config",
+              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPCOUNT", "CLIPDATA", "CLIPSORT", "CLIPTEXT", "CLIPTEXT_config",
                            "CLIPTEXT_content", "CLIPTEXT_data", "CLIPTEXT_docsize", "CLIPTEXT_idx", "RULES",
                            "SEARCHSTATE", "SETTINGS"}));
     EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'CLIPTEXT'").toString(),

@@ -70,6 +70,17 @@ protected:
             ids << q.int64(0);
         return ids;
     }
+    // Categories whose kept count differs from their rows.
+    qint64 countsOff() const
+    {
+        return store
+            .scalar("SELECT COUNT(*) FROM (SELECT CatID, COUNT(*) AS n FROM CLIPDATA GROUP BY CatID) AS d "
+                    "LEFT JOIN CLIPCOUNT AS c ON c.CatID = d.CatID WHERE c.Clips IS NOT d.n")
+            .toLongLong()
+            + store.scalar("SELECT COUNT(*) FROM CLIPCOUNT AS c WHERE Clips <> "
+                           "(SELECT COUNT(*) FROM CLIPDATA WHERE CatID = c.CatID)")
+                  .toLongLong();
+    }
     QList<qint64> byDateIndex(qint64 cat) const
     {
         QList<qint64> ids;
@@ -149,12 +160,14 @@ TEST_F(SortKeysTest, KeysFollowEveryChangeOfARowInTheSameTransaction)
             ClipStore::Transaction tx(store);
             c.change();
             c.expect();
+            EXPECT_EQ(countsOff(), 0);
             // Left without commit: everything rolls back, the keys too.
         }
         EXPECT_EQ(store.scalar("SELECT COUNT(*) FROM CLIPSORT").toLongLong(), keysBefore);
         EXPECT_EQ(keyRow(older)->first, catA);
         EXPECT_EQ(byNameIndex(catA), (QList<qint64>{newer, older}));
         EXPECT_EQ(byDateIndex(catA), (QList<qint64>{older, newer}));
+        EXPECT_EQ(countsOff(), 0);
     }
     EXPECT_EQ(store.scalar("PRAGMA integrity_check").toString(), "ok");
 }
@@ -176,6 +189,7 @@ TEST_F(SortKeysTest, AnotherProgramsWritesAreMarkedAndKeyedBeforeTheNextSort)
     // Every row has its key row, even before its keys are computed.
     EXPECT_EQ(store.scalar("SELECT COUNT(*) FROM CLIPDATA").toLongLong(),
               store.scalar("SELECT COUNT(*) FROM CLIPSORT").toLongLong());
+    EXPECT_EQ(countsOff(), 0);
     EXPECT_EQ(fillStaleSortKeys(store), 3);
     const qint64 raw = store.scalar("SELECT ROWID FROM CLIPDATA WHERE Name = 'raw'").toLongLong();
     const qint64 bad = store.scalar("SELECT ROWID FROM CLIPDATA WHERE Name = 'bad'").toLongLong();
@@ -219,6 +233,7 @@ TEST_F(OldLayoutSortKeysTest, AFileWithoutKeysGetsThemBuiltOnceWithProgress)
     EXPECT_EQ(phases.first(), "Building Sort Keys 0%");
     EXPECT_EQ(phases.last(), "Building Sort Keys 100%");
     EXPECT_TRUE(sortKeysPresent(store));
+    EXPECT_EQ(store.scalar("SELECT Clips FROM CLIPCOUNT WHERE CatID = 1").toLongLong(), kClips);
     EXPECT_EQ(store.scalar("SELECT COUNT(*) FROM CLIPSORT WHERE DateKey IS NOT NULL AND NameKey IS NOT NULL "
                            "AND Stale = 0").toLongLong(),
               kClips);
