@@ -156,18 +156,17 @@ void ClipListModel::load(ClipStore& store, qint64 categoryId, bool hotkeyOnly)
         // The literal '' lets the engine use its index of clips with a hotkey.
         m_top = readRows(QStringLiteral("CatID=? AND HotKeyChars<>''"), {categoryId});
     } else {
-        buildLazy(-1, false);
+        // Clips stored from now on stand above the pages, as new clips do.
+        buildLazy(-1, false, m_store->scalar(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA")).toLongLong());
     }
     endResetModel();
 }
 
-void ClipListModel::buildLazy(int key, bool descending)
+void ClipListModel::buildLazy(int key, bool descending, qint64 watermark)
 {
     m_top.clear();
     m_bottom.clear();
     m_pager.reset();
-    // Clips stored from now on stand above the pages, as new clips do.
-    const qint64 watermark = m_store->scalar(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA")).toLongLong();
     if (key >= 0 && key != 1 && key <= 5) {
         try {
             fillStaleSortKeys(*m_store); // rows another program wrote
@@ -403,7 +402,12 @@ void ClipListModel::sortByKey(int key, bool descending)
         ids.push_back(idx.isValid() ? clipIdAt(idx.row()) : 0);
     const int before = rowCount();
     if (m_pager) {
-        buildLazy(key, descending);
+        // The new clips shown join the order; those stored but not listed
+        // yet (a burst's rows on their way) stay above it.
+        qint64 watermark = m_pager->spec().watermark;
+        for (const MemRow& m : m_top)
+            watermark = std::max(watermark, m.row.id);
+        buildLazy(key, descending, watermark);
     } else {
         sortMemory(m_top, key, descending);
     }

@@ -91,7 +91,7 @@ private:
     int pagerCount() const;
     void resetContents();
     void loadAll(qint64 categoryId, bool hotkeyOnly);
-    void buildLazy(int key, bool descending);
+    void buildLazy(int key, bool descending, qint64 watermark);
     void sortMemory(std::vector<MemRow>& rows, int key, bool descending) const;
     std::vector<MemRow> readRows(const QString& where, const QVariantList& params) const;
     QString cellText(const ClipListRow& r, int column) const;
