@@ -87,16 +87,21 @@ void TextBuffer::setHtml(const QString& html)
 
 bool TextBuffer::loadContent(const QByteArray& bytes)
 {
-    m_doc->clear();
+    return loadInto(*m_doc, bytes);
+}
+
+bool TextBuffer::loadInto(QTextDocument& doc, const QByteArray& bytes)
+{
+    doc.clear();
     // Beyond this no clip is text anyone reads; an empty text is shown.
     if (bytes.isEmpty() || bytes.size() > kMaxTextContentBytes)
         return false;
     if (rtf::looksLikeRtf(bytes)) {
-        if (rtf::read(bytes, m_doc.get()))
+        if (rtf::read(bytes, &doc))
             return true;
-        m_doc->clear();
+        doc.clear();
     }
-    insertPlain(*m_doc, decodeText(bytes), nullptr);
+    insertPlain(doc, decodeText(bytes), nullptr);
     return true;
 }
 

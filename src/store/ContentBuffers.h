@@ -39,6 +39,9 @@ public:
     // False (buffer empty) for empty content or content over
     // kMaxTextContentBytes.
     bool loadContent(const QByteArray& bytes);
+    // The same reading into another document (one on show), which is far
+    // quicker than copying a loaded buffer into it.
+    static bool loadInto(QTextDocument& doc, const QByteArray& bytes);
 
     QString plainText() const;
     // The stored form: RTF in rich mode; in plain mode the text with CR LF

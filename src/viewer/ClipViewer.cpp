@@ -303,8 +303,15 @@ void ClipViewer::loadText(const QByteArray& content)
     doc->clear();
     doc->setDefaultFont(m_loaded.document().defaultFont());
     if (!m_loaded.document().isEmpty()) {
-        QTextCursor cursor(doc);
-        cursor.insertFragment(QTextDocumentFragment(&m_loaded.document()));
+        // Read a second time straight into the shown document: copying the
+        // loaded one in as a fragment takes most of a second for 1 MB.
+        doc->setUndoRedoEnabled(false);
+        try {
+            TextBuffer::loadInto(*doc, content);
+        } catch (const std::exception&) {
+            doc->clear();
+        }
+        doc->setUndoRedoEnabled(true);
     }
     doc->clearUndoRedoStacks();
     doc->setModified(false);
