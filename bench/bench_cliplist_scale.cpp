@@ -98,8 +98,11 @@ struct World {
         window = std::make_unique<QWidget>();
         panes = std::make_unique<cb::BrowsePanes>(store, session, prefs, *creator, prompter, window.get());
         panes->loadCategoryTree();
+        // A shown window: a hidden one lays out and scrolls nothing.
+        window->resize(1000, 600);
         panes->clipList()->resize(1000, 600);
-        panes->clipList()->show();
+        window->show();
+        QApplication::processEvents();
         rows = store.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIPDATA WHERE CatID=?"), {big}).toLongLong();
         ok = true;
     }
@@ -197,6 +200,9 @@ void BM_CtrlEnd1M(benchmark::State& state)
                 state.SkipWithError("Ctrl+End did not reach the last row");
         }
     }
+    // CB_BENCH_SHOT=file.png keeps a picture of the list's last rows to look at.
+    if (const QString shot = qEnvironmentVariable("CB_BENCH_SHOT"); !shot.isEmpty())
+        list->grab().save(shot);
     report(state, ms);
 }
 BENCHMARK(BM_CtrlEnd1M)->Unit(benchmark::kMillisecond)->Iterations(1);
