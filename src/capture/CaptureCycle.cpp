@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QTimer>
+#include <utility>
 
 namespace cb {
 
@@ -41,6 +42,7 @@ CaptureCycle::CaptureCycle(Desktop& desktop, ClipStore& store, Preferences& pref
     // Changes before we started are not ours to capture.
     m_lastSequence = desktop.clipboardSequence();
     m_haveSequence = true;
+    m_textInCopyOrder = session.lastClipboardText;
     desktop.setClipboardReadLimit(capturelimits::kMaxFormatBytes);
     desktop.setClipboardSnapshotPlan(&captureReadPlan);
     m_readsAtNotice = desktop.takesClipboardSnapshots();
@@ -227,6 +229,14 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
     }
     const bool ownWrite =
         (flagsApply && m_session.ownClipboardWrite) || (ourChange && !captureOwn) || ownGone;
+    // Our own paste raised its flag and set the clipboard's text when it was
+    // made; a copy of another program read before it is judged against the
+    // text as it stood then, and the paste's text comes back after.
+    const bool ownWriteAhead = snapshot && !snapshot->ownWrite && m_session.ownClipboardWrite;
+    QString textOfOwnWrite;
+    if (ownWriteAhead) {
+        textOfOwnWrite = std::exchange(m_session.lastClipboardText, m_textInCopyOrder);
+    }
 
     // A snapshot knows where the copy was made, as it stood when the change
     // was noticed.
@@ -293,6 +303,9 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
         m_session.ownClipboardWrite = false;
         m_session.captureFromOwnWindow = false;
     }
+    m_textInCopyOrder = m_session.lastClipboardText;
+    if (ownWriteAhead)
+        m_session.lastClipboardText = textOfOwnWrite;
     m_snapshot = nullptr;
 }
 

@@ -122,6 +122,8 @@ private:
     std::deque<ClipboardSnapshot> m_queue;
     const ClipboardSnapshot* m_snapshot = nullptr; // the change the running cycle handles
     quint64 m_lost = 0;
+    // The clipboard's text as the changes handled so far leave it.
+    QString m_textInCopyOrder;
 };
 
 } // namespace cb

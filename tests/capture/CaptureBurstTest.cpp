@@ -270,3 +270,21 @@ TEST_F(SnapshotCapture, RulesAndTheDuplicateCheckActInCopyOrderDuringABurst)
     EXPECT_EQ(defaults.mid(defaults.size() - 2), (QStringList{"pasted", "note 2"}));
     EXPECT_FALSE(defaults.contains("skip this"));
 }
+
+TEST_F(SnapshotCapture, PasteOfOursJudgesOnlyTheCopiesAfterIt)
+{
+    // Another program copies "A" and, before capture gets to it, we paste
+    // "A" ourselves: the copy came first, so it is a clip; a copy of "A"
+    // after our paste is the clipboard's current text again.
+    copyText("earlier");
+    desktop.setExternalClipboard(textOffer("A"));
+    session.ownClipboardWrite = true;
+    session.lastClipboardText = QStringLiteral("A"); // as our paste sets it
+    desktop.setClipboard(textOffer("A"));
+    desktop.setExternalClipboard(textOffer("A"));
+    desktop.setExternalClipboard(textOffer("B"));
+    settle();
+    EXPECT_EQ(names(), (QStringList{"earlier", "A", "B"}));
+    EXPECT_EQ(session.lastClipboardText, "B");
+    EXPECT_FALSE(session.ownClipboardWrite);
+}
