@@ -174,6 +174,8 @@ void loadSettings(ClipStore& store, const ShellRegistry& registry, const Session
     prefs.imageScale = scale == S("2") ? 2 : scale == S("1") ? 1 : 0;
     shell.fitImageRequested = prefs.imageScale == 1;
     target.applyImageScale(prefs.imageScale);
+    // How new pictures are stored: compressed unless switched off.
+    prefs.compressImages = readSetting(store, S("CompressImages")) != S("0");
 
     // 16.
     prefs.ignoreHdrops = readSetting(store, S("IgnoreHDROPS")) == S("1");

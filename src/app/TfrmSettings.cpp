@@ -280,6 +280,9 @@ void TfrmSettings::buildAppearance()
         img->addWidget(b);
     }
     v->addWidget(rgImageClips);
+    chkCompressImages = named(new QCheckBox(S("Store new pictures compressed (PNG)"), page), "chkCompressImages");
+    chkCompressImages->setToolTip(S("Off: new pictures are stored as BMP files, for tools that read only those"));
+    v->addWidget(chkCompressImages);
     v->addStretch();
     m_pages->addTab(page, S("Appearance"));
 }

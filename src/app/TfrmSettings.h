@@ -143,6 +143,7 @@ public:
     QCheckBox* chkSplash = nullptr;
     QGroupBox* rgImageClips = nullptr;
     QButtonGroup* imageClipsButtons = nullptr;
+    QCheckBox* chkCompressImages = nullptr;
     // Hotkeys
     QCheckBox* chkOpenWindow = nullptr;
     QKeySequenceEdit* hkOpenWindow = nullptr;

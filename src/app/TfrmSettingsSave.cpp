@@ -185,6 +185,7 @@ void TfrmSettings::writeSettings()
     put("IgnoreHDROPS", flag(chkIgnoreHDROPS->isChecked()));
     // 13 (the registry value of step 12 follows the commit).
     put("ImageScale", QString::number(qMax(0, imageClipsButtons->checkedId())));
+    put("CompressImages", flag(chkCompressImages->isChecked()));
     put("PasteNext", flag(chkPasteNext->isChecked()));
     put("PasteNextHK", hotkeyText(hkPasteNext));
     put("PastePrev", flag(chkPastePrev->isChecked()));

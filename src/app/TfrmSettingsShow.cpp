@@ -167,6 +167,7 @@ void TfrmSettings::formShow(const OptionsInputs& in)
     chkSplash->setChecked(in.splashScreen4 != S("N"));
     if (QAbstractButton* b = imageClipsButtons->button(qBound(0, p.imageScale, 2)))
         b->setChecked(true);
+    chkCompressImages->setChecked(p.compressImages);
     // 18. Inside the up-down ranges.
     txtNumClips->setValue(qBound(5, p.numClips, 50));
     txtNumBaks->setValue(qBound(1, p.numBaks, 999));

@@ -349,14 +349,14 @@ CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QStri
         const std::optional<QByteArray> data = readTarget(target);
         if (!data)
             return {};
-        // The usual PNG goes straight to its stored form; the general decoder
-        // takes every other picture.
+        // The usual PNG is kept as it was offered, once its chunks check out:
+        // nothing is decoded here (the BMP form, when that is what is
+        // stored, is made from it without a decoded image). The general
+        // decoder takes every other picture.
         QSize size;
-        const QByteArray bmp = target.compare(QLatin1String("image/png"), Qt::CaseInsensitive) == 0
-                                   ? pngToBmp(*data, capturelimits::kMaxImagePixels, &size)
-                                   : QByteArray();
-        if (!bmp.isEmpty()) {
-            m_imageCache.setBitmapFile(bmp, size);
+        if (target.compare(QLatin1String("image/png"), Qt::CaseInsensitive) == 0
+            && isStorablePng(*data, capturelimits::kMaxImagePixels, &size)) {
+            m_imageCache.setBitmapPng(*data, size);
         } else {
             const std::optional<QImage> image = decodeBoundedImage(*data, capturelimits::kMaxImagePixels);
             if (!image)

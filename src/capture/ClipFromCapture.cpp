@@ -26,7 +26,7 @@ CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& ch
     else if (kind == ClipType::Metafile)
         content = s.imageCache.metafileBytes();
     else
-        content = s.imageCache.toBmp();
+        content = s.imageCache.bitmapContent(s.prefs.compressImages);
     const qint64 size = content.size();
 
     QString name = captureClipName(kind, change.nameSource, s.imageCache.size());

@@ -1,6 +1,7 @@
 #include "paste/ClipboardContent.h"
 
 #include "store/ContentBuffers.h"
+#include "store/PngToBmp.h"
 #include "store/PictureFormats.h"
 
 #include <QUrl>
@@ -33,22 +34,17 @@ std::optional<ClipboardContent> textContent(ClipType type, const QByteArray& con
 
 std::optional<ClipboardContent> bitmapContent(const QByteArray& content, PictureBuffer& imageCache)
 {
-    ClipboardContent out;
-    if (content.startsWith("\x89PNG\r\n\x1a\n")) {
-        // Stored as PNG: offered as it is, the BMP form made from it.
-        QImage image;
-        if (!image.loadFromData(content, "PNG") || qint64(image.width()) * image.height() > kMaxBitmapPixels)
-            return std::nullopt;
-        imageCache.setBitmap(image);
-        out.formats = {{QStringLiteral("image/png"), content}, {QStringLiteral("image/bmp"), imageCache.toBmp()}};
-        return out;
-    }
+    // Stored as PNG or as a BMP file: offered in both forms, the stored one
+    // as it is.
     if (!imageCache.loadBitmapContent(content))
         return std::nullopt;
-    const QByteArray png = imageCache.toPng();
-    if (png.isEmpty())
+    const bool png = looksLikePng(content);
+    const QByteArray other = png ? imageCache.toBmp() : imageCache.toPng();
+    if (other.isEmpty())
         return std::nullopt;
-    out.formats = {{QStringLiteral("image/png"), png}, {QStringLiteral("image/bmp"), content}};
+    ClipboardContent out;
+    out.formats = {{QStringLiteral("image/png"), png ? content : other},
+                   {QStringLiteral("image/bmp"), png ? other : content}};
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "richtext/Rtf.h"
 #include "richtext/TextDecoding.h"
 #include "store/PictureFormats.h"
+#include "store/PngToBmp.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -132,6 +133,7 @@ void PictureBuffer::clear()
     m_image = QImage();
     m_emf.clear();
     m_bmp.clear();
+    m_png.clear();
     m_bmpSize = QSize();
 }
 
@@ -154,6 +156,16 @@ void PictureBuffer::setBitmapFile(const QByteArray& bmp, QSize size)
     m_bmpSize = size;
 }
 
+void PictureBuffer::setBitmapPng(const QByteArray& png, QSize size)
+{
+    clear();
+    if (png.isEmpty() || size.isEmpty())
+        return;
+    m_kind = Kind::Bitmap;
+    m_png = png;
+    m_bmpSize = size;
+}
+
 bool PictureBuffer::setMetafile(const QByteArray& emf)
 {
     clear();
@@ -166,10 +178,26 @@ bool PictureBuffer::setMetafile(const QByteArray& emf)
     return true;
 }
 
-bool PictureBuffer::loadBitmapContent(const QByteArray& bmp)
+bool PictureBuffer::loadBitmapContent(const QByteArray& bytes)
 {
     clear();
-    QImage image = decodeBmp(bmp);
+    if (looksLikePng(bytes)) {
+        // Compressed content: the size comes from the header, the pixels
+        // when the picture is first asked for; an oversized or broken one
+        // is refused here, as a BMP would be.
+        const QSize size = pngHeaderSize(bytes);
+        if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxBitmapPixels)
+            return false;
+        QImage image;
+        if (!image.loadFromData(bytes, "PNG"))
+            return false;
+        m_kind = Kind::Bitmap;
+        m_image = image;
+        m_png = bytes;
+        m_bmpSize = image.size();
+        return true;
+    }
+    QImage image = decodeBmp(bytes);
     if (image.isNull())
         return false;
     m_kind = Kind::Bitmap;
@@ -179,13 +207,15 @@ bool PictureBuffer::loadBitmapContent(const QByteArray& bmp)
 
 QSize PictureBuffer::size() const
 {
-    return m_bmp.isEmpty() ? m_image.size() : m_bmpSize;
+    return m_bmp.isEmpty() && m_png.isEmpty() ? m_image.size() : m_bmpSize;
 }
 
 QImage PictureBuffer::image() const
 {
     if (m_image.isNull() && !m_bmp.isEmpty())
         m_image = decodeBmp(m_bmp);
+    if (m_image.isNull() && !m_png.isEmpty())
+        m_image.loadFromData(m_png, "PNG");
     return m_image;
 }
 
@@ -201,11 +231,21 @@ QByteArray PictureBuffer::saveContent() const
 
 QByteArray PictureBuffer::toBmp() const
 {
-    return m_bmp.isEmpty() ? encodeBmp(m_image) : m_bmp;
+    if (!m_bmp.isEmpty())
+        return m_bmp;
+    if (!m_png.isEmpty() && m_image.isNull()) {
+        // The usual PNG goes to BMP without a decoded image between them.
+        const QByteArray bmp = pngToBmp(m_png, kMaxBitmapPixels);
+        if (!bmp.isEmpty())
+            return bmp;
+    }
+    return encodeBmp(image());
 }
 
 QByteArray PictureBuffer::toPng() const
 {
+    if (!m_png.isEmpty())
+        return m_png;
     const QImage picture = image();
     if (picture.isNull())
         return {};

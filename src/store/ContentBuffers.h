@@ -67,11 +67,14 @@ public:
     // A BMP file made elsewhere (see pngToBmp) and its size: kept as the
     // stored form; the image is decoded from it only when asked for.
     void setBitmapFile(const QByteArray& bmp, QSize size);
+    // A PNG file the copying program offered, checked (isStorablePng): kept
+    // as it is, for storing compressed; decoded only when asked for.
+    void setBitmapPng(const QByteArray& png, QSize size);
     // Complete EMF (or placeable WMF) file bytes. False when undrawable.
     bool setMetafile(const QByteArray& emf);
-    // Stored content by type: "Bitmap" (BMP bytes) or "Metafile" (EMF bytes).
-    // False (buffer empty) for bytes that are not a sane, whole picture.
-    bool loadBitmapContent(const QByteArray& bmp);
+    // Stored content by type: "Bitmap" (BMP or PNG bytes) or "Metafile" (EMF
+    // bytes). False (buffer empty) for bytes that are not a sane, whole picture.
+    bool loadBitmapContent(const QByteArray& bytes);
     bool loadMetafileContent(const QByteArray& emf) { return setMetafile(emf); }
 
     QSize size() const;            // pixels
@@ -82,12 +85,16 @@ public:
     QByteArray saveContent() const;
     QByteArray toBmp() const;
     QByteArray toPng() const;
+    // The stored form of a bitmap: PNG when compressed (the offered bytes
+    // when there are any), else a complete BMP file.
+    QByteArray bitmapContent(bool compressed) const { return compressed ? toPng() : toBmp(); }
 
 private:
     Kind m_kind = Kind::None;
     mutable QImage m_image;
     QByteArray m_emf;
     QByteArray m_bmp; // set with setBitmapFile; m_image is then made on demand
+    QByteArray m_png; // set with setBitmapPng or loaded; likewise
     QSize m_bmpSize;
 };
 

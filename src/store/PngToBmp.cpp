@@ -28,7 +28,20 @@ struct Header {
     int channels = 0; // 3 or 4
     quint32 xDpm = bmp::kDefaultDotsPerMeter;
     quint32 yDpm = bmp::kDefaultDotsPerMeter;
+    qint64 dataBytes = 0;  // compressed pixels, over every IDAT chunk
+    QByteArray streamHead; // their first two bytes: the zlib header
 };
+
+// Deflate packs at most about 1032 bytes into one: a stream too short for
+// the announced size cannot hold the picture.
+bool plausibleStream(const Header& h)
+{
+    const qint64 rawSize = (qint64(h.width) * h.channels + 1) * h.height;
+    if (rawSize / 1032 > h.dataBytes + 64 || h.streamHead.size() < 2)
+        return false;
+    const int cmf = quint8(h.streamHead.at(0)), flg = quint8(h.streamHead.at(1));
+    return (cmf & 0x0f) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0 && !(flg & 0x20);
+}
 
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -36,7 +49,7 @@ struct DecompressorDeleter {
 
 // Walks the chunks, checks every checksum, and gathers the compressed
 // pixels. False for anything outside the handled kind.
-bool readChunks(const QByteArray& png, qint64 maxPixels, Header& h, QByteArray& compressed)
+bool readChunks(const QByteArray& png, qint64 maxPixels, Header& h, QByteArray* compressed)
 {
     const char* data = png.constData();
     const qsizetype size = png.size();
@@ -79,7 +92,11 @@ bool readChunks(const QByteArray& png, qint64 maxPixels, Header& h, QByteArray& 
             if (dataEnded)
                 return false;
             sawData = true;
-            compressed.append(body, length);
+            h.dataBytes += length;
+            if (h.streamHead.size() < 2)
+                h.streamHead.append(body, qMin<qsizetype>(length, 2 - h.streamHead.size()));
+            if (compressed)
+                compressed->append(body, length);
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             return sawData;
         } else {
@@ -148,7 +165,7 @@ QByteArray pngToBmp(const QByteArray& png, qint64 maxPixels, QSize* size)
 {
     Header h;
     QByteArray compressed;
-    if (!readChunks(png, maxPixels, h, compressed))
+    if (!readChunks(png, maxPixels, h, &compressed))
         return {};
 
     // Each row is its filter byte and its pixels; the stream must hold
@@ -207,6 +224,31 @@ QByteArray pngToBmp(const QByteArray& png, qint64 maxPixels, QSize* size)
     if (size)
         *size = QSize(int(h.width), int(h.height));
     return out;
+}
+
+bool isStorablePng(const QByteArray& png, qint64 maxPixels, QSize* size)
+{
+    Header h;
+    if (!readChunks(png, maxPixels, h, nullptr) || !plausibleStream(h))
+        return false;
+    if (size)
+        *size = QSize(int(h.width), int(h.height));
+    return true;
+}
+
+bool looksLikePng(const QByteArray& bytes)
+{
+    return bytes.size() >= 8 && std::memcmp(bytes.constData(), kSignature, 8) == 0;
+}
+
+QSize pngHeaderSize(const QByteArray& png)
+{
+    if (!looksLikePng(png) || png.size() < 8 + 8 + 13 || std::memcmp(png.constData() + 12, "IHDR", 4) != 0)
+        return {};
+    const quint32 w = be32(png.constData() + 16), h = be32(png.constData() + 20);
+    if (w == 0 || h == 0 || w > (1u << 24) || h > (1u << 24))
+        return {};
+    return QSize(int(w), int(h));
 }
 
 } // namespace cb

@@ -13,4 +13,13 @@ namespace cb {
 // PNG is not of the handled kind, is damaged, or has more than maxPixels.
 QByteArray pngToBmp(const QByteArray& png, qint64 maxPixels, QSize* size = nullptr);
 
+// True for a whole PNG of that kind, found from its chunks alone (every
+// checksum, the header's limits, pixel data and an end): such bytes can be
+// stored as they are, with no decoding. size gets the picture's size.
+bool isStorablePng(const QByteArray& png, qint64 maxPixels, QSize* size = nullptr);
+// The size a PNG's header announces (any kind); empty when the bytes do not
+// start as a PNG does.
+QSize pngHeaderSize(const QByteArray& png);
+bool looksLikePng(const QByteArray& bytes);
+
 } // namespace cb

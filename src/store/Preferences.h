@@ -46,6 +46,9 @@ struct Preferences {
     qint64 urlColor = 16711680; // red in the low byte
     int urlLaunch = 0;
     int imageScale = 0;
+    // Bitmap clips stored as PNG ("1", the default) or as BMP files ("0", for
+    // files shared with older tools).
+    bool compressImages = true;
 
     // pasting
     bool autoPaste = false;

@@ -66,9 +66,10 @@ TEST_F(CaptureFixture, KindsByOffer)
     EXPECT_EQ(clips().first().url, "https://example.org/x");
 }
 
-// The usual PNG takes the quick path, other pictures the general decoder;
-// both store the same pixels as a BMP file.
-TEST_F(CaptureFixture, BitmapContentIsBmpWithThePicturesPixels)
+// The usual PNG is kept as offered (compressed) or taken to BMP on the quick
+// path, other pictures go through the general decoder; in both modes every
+// reader gets the same pixels and the same BMP file back.
+TEST_F(CaptureFixture, BitmapContentKeepsThePicturesPixelsInBothModes)
 {
     auto encoded = [](const QImage& image, const char* format) {
         QByteArray out;
@@ -91,25 +92,43 @@ TEST_F(CaptureFixture, BitmapContentIsBmpWithThePicturesPixels)
         QString type;
         QByteArray bytes;
         QImage expected;
+        bool keptAsOffered; // compressed: the offered bytes themselves
     } cases[] = {
-        {"rgb png", "image/png", encoded(opaque, "PNG"), opaque},
-        {"png with alpha", "image/png", encoded(translucent, "PNG"), translucent},
-        {"grey png", "image/png", encoded(grey, "PNG"), grey},
-        {"bmp", "image/bmp", encoded(opaque, "BMP"), opaque},
+        {"rgb png", "image/png", encoded(opaque, "PNG"), opaque, true},
+        {"png with alpha", "image/png", encoded(translucent, "PNG"), translucent, true},
+        {"grey png", "image/png", encoded(grey, "PNG"), grey, false},
+        {"bmp", "image/bmp", encoded(opaque, "BMP"), opaque, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const qint64 before = clipCount();
-        offer({{c.type, c.bytes}});
-        ASSERT_EQ(clipCount(), before + 1);
-        const ClipRecord rec = clips().first();
-        EXPECT_EQ(rec.name, QStringLiteral("Image %1 x %2").arg(c.expected.width()).arg(c.expected.height()));
-        const QByteArray content = readClipBlob(store, rec.rowId);
-        EXPECT_TRUE(content.startsWith("BM"));
-        EXPECT_EQ(rec.size, content.size());
-        const auto format = c.expected.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-        EXPECT_EQ(decodeBmp(content).convertToFormat(format), c.expected.convertToFormat(format));
-        EXPECT_EQ(imageCache.size(), c.expected.size());
+        QByteArray bmpOfEachMode[2];
+        for (const bool compressed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (compressed ? ", compressed" : ", as BMP"));
+            prefs.compressImages = compressed;
+            const qint64 before = clipCount();
+            offer({{c.type, c.bytes}});
+            ASSERT_EQ(clipCount(), before + 1);
+            const ClipRecord rec = clips().first();
+            EXPECT_EQ(rec.type, "Bitmap");
+            EXPECT_EQ(rec.name, QStringLiteral("Image %1 x %2").arg(c.expected.width()).arg(c.expected.height()));
+            const QByteArray content = readClipBlob(store, rec.rowId);
+            EXPECT_EQ(rec.size, content.size());
+            const auto format = c.expected.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+            if (compressed) {
+                EXPECT_TRUE(content.startsWith("\x89PNG\r\n\x1a\n"));
+                if (c.keptAsOffered)
+                    EXPECT_EQ(content, c.bytes);
+            } else {
+                EXPECT_TRUE(content.startsWith("BM"));
+                EXPECT_EQ(decodeBmp(content).convertToFormat(format), c.expected.convertToFormat(format));
+            }
+            EXPECT_EQ(imageCache.size(), c.expected.size());
+            // What every reader (viewer, paste, Save As, e-mail, print) loads.
+            PictureBuffer reader;
+            ASSERT_TRUE(reader.loadBitmapContent(content));
+            EXPECT_EQ(reader.image().convertToFormat(format), c.expected.convertToFormat(format));
+            bmpOfEachMode[compressed] = reader.toBmp();
+        }
+        EXPECT_EQ(bmpOfEachMode[0], bmpOfEachMode[1]) << c.what;
     }
 }
 
@@ -290,6 +309,8 @@ TEST_F(CaptureFixture, SizeLimitsAtAndOverTheLimit)
     EXPECT_EQ(clipCount(), 2);
     EXPECT_EQ(sounds.size(), 0);
 
+    // As BMP files, pictures of one size store the same number of bytes.
+    prefs.compressImages = false;
     offer({{"image/png", pngBytes(10, 10)}});
     const qint64 imageSize = clips().first().size;
     prefs.ignoreImage = true;
@@ -298,6 +319,17 @@ TEST_F(CaptureFixture, SizeLimitsAtAndOverTheLimit)
     EXPECT_EQ(clipCount(), 4);
     offer({{"image/png", pngBytes(10, 11)}});
     EXPECT_EQ(clipCount(), 4);
+
+    // Compressed, the limit applies to the PNG stored.
+    prefs.compressImages = true;
+    const QByteArray png = pngBytes(30, 30, Qt::blue);
+    prefs.imageSize = png.size();
+    offer({{"image/png", png}});
+    EXPECT_EQ(clipCount(), 5);
+    EXPECT_EQ(clips().first().size, png.size());
+    prefs.imageSize = png.size() - 1;
+    offer({{"image/png", pngBytes(30, 30, Qt::blue)}});
+    EXPECT_EQ(clipCount(), 5);
 }
 
 TEST_F(CaptureFixture, CaptureSoundWhenSwitchedOn)

@@ -6,6 +6,7 @@
 
 #include "CaptureParts.h"
 #include "store/ClipDate.h"
+#include "paste/ClipPaster.h"
 #include "store/ClipRows.h"
 
 #include <QBuffer>
@@ -143,12 +144,80 @@ TEST_F(CaptureX11, RichTextWithPlainTextBecomesOneRtfClip)
 
 TEST_F(CaptureX11, ImageAloneBecomesABitmap)
 {
+    prefs.compressImages = false;
     ASSERT_TRUE(xclip(QStringLiteral("image/png"), png(320, 200)));
     const auto list = clips();
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list.first().type, "Bitmap");
     EXPECT_EQ(list.first().name, "Image 320 x 200");
     EXPECT_TRUE(cb::readClipBlob(store, list.first().rowId).startsWith("BM"));
+
+    // Compressed (the default): the PNG the owner offered, byte for byte.
+    prefs.compressImages = true;
+    const QByteArray offered = png(321, 200);
+    ASSERT_TRUE(xclip(QStringLiteral("image/png"), offered));
+    ASSERT_EQ(clipCount(), 2);
+    EXPECT_EQ(clips().first().type, "Bitmap");
+    EXPECT_EQ(cb::readClipBlob(store, clips().first().rowId), offered);
+}
+
+// A photo-like picture (noise over gradients, with and without alpha) copied
+// by another program, stored either way, then put back on the clipboard and
+// read by another program: the same pixels in every offered form.
+TEST_F(CaptureX11, PictureSurvivesCaptureStoreAndPastePixelForPixel)
+{
+    QImage opaque(240, 160, QImage::Format_RGB32);
+    QImage translucent(97, 61, QImage::Format_ARGB32);
+    quint32 seed = 12345;
+    auto noise = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % 48);
+    };
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x)
+            opaque.setPixel(x, y, qRgb(qMin(255, x + noise()), qMin(255, y + noise()), (x * y + noise()) % 256));
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, qRgba(x * 2 + noise(), y * 4, 200 - noise(), (x * 3 + y) % 256));
+    auto encoded = [](const QImage& image) {
+        QByteArray out;
+        QBuffer buf(&out);
+        buf.open(QIODevice::WriteOnly);
+        image.save(&buf, "PNG");
+        return out;
+    };
+    cb::ClipPaster paster(world->x11, store, session, prefs, editCache, imageCache);
+    for (const QImage& picture : {opaque, translucent}) {
+        const auto format = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        const QImage expected = picture.convertToFormat(format);
+        for (const bool compressed : {true, false}) {
+            SCOPED_TRACE(std::string(picture.hasAlphaChannel() ? "alpha" : "opaque") +
+                         (compressed ? ", compressed" : ", as BMP"));
+            prefs.compressImages = compressed;
+            cycle->setCaptureOn(true);
+            const qint64 before = clipCount();
+            const QByteArray offered = encoded(picture);
+            ASSERT_TRUE(xclip(QStringLiteral("image/png"), offered));
+            ASSERT_EQ(clipCount(), before + 1);
+            const cb::ClipRecord rec = clips().first();
+            const QByteArray stored = cb::readClipBlob(store, rec.rowId);
+            if (compressed)
+                EXPECT_EQ(stored, offered);
+            else
+                EXPECT_TRUE(stored.startsWith("BM"));
+
+            // Paste it back: our own clipboard change is not captured again.
+            cycle->setCaptureOn(false);
+            ASSERT_TRUE(paster.putOnClipboard(rec.rowId));
+            for (const char* type : {"image/png", "image/bmp"}) {
+                const std::optional<QByteArray> read = world->readExternally(QString::fromLatin1(type));
+                ASSERT_TRUE(read.has_value()) << type;
+                QImage back;
+                ASSERT_TRUE(back.loadFromData(*read, type == std::string("image/png") ? "PNG" : "BMP")) << type;
+                EXPECT_EQ(back.convertToFormat(format), expected) << type;
+            }
+        }
+    }
 }
 
 TEST_F(CaptureX11, FileListBecomesDropFilesUnlessIgnored)
