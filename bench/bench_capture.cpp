@@ -291,6 +291,26 @@ void BM_InProcess_Picture1920x1080(benchmark::State& state)
     inProcess(state, {{QStringLiteral("image/png"), picture1080p()}});
 }
 
+// What a photo-like 1920x1080 picture costs on disk, against the PNG the
+// copying program offered, stored compressed (the default) and as BMP.
+void BM_PictureStoredBytes(benchmark::State& state)
+{
+    const QByteArray png = picture1080p();
+    Rig<cb::SimDesktop> rig;
+    rig.prefs.compressImages = state.range(0) != 0;
+    for (auto _ : state) {
+        const int before = rig.captured;
+        rig.desktop.setExternalClipboard({{QStringLiteral("image/png"), png}});
+        while (rig.captured == before)
+            QCoreApplication::processEvents();
+    }
+    const qint64 stored =
+        rig.store.scalar(QStringLiteral("SELECT Size FROM CLIPDATA ORDER BY ROWID DESC LIMIT 1")).toLongLong();
+    state.counters["offered_KB"] = double(png.size()) / 1024.0;
+    state.counters["stored_KB"] = double(stored) / 1024.0;
+    state.counters["stored_ratio"] = double(stored) / double(png.size());
+}
+
 // The picture path in its stages, to see where the time goes.
 void BM_PictureStage_DecodePng(benchmark::State& state)
 {
@@ -330,6 +350,7 @@ void BM_PictureStage_StoreClip(benchmark::State& state)
 BENCHMARK(BM_InProcess_Text1KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcess_Rtf100KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcess_Picture1920x1080)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PictureStoredBytes)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureStage_DecodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureStage_EncodeBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureStage_PngToBmp)->Unit(benchmark::kMillisecond);
