@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <cstdio>
+
 namespace cb {
 
 namespace {
@@ -24,9 +26,12 @@ void showLostCopies(CaptureCycle& capture, TfrmMain& main)
 {
     QPointer<TfrmMain> window(&main);
     QObject::connect(&capture, &CaptureCycle::copyLost, &main, [window](quint64 total) {
+        const QString text = lostText(total);
+        // Also in the session's log, where a program running all day in the
+        // background is looked at afterwards.
+        std::fprintf(stderr, "cuttlebox: %s\n", qPrintable(text));
         if (!window)
             return;
-        const QString text = lostText(total);
         if (QSystemTrayIcon* icon = window->tray().icon())
             icon->setToolTip(QStringLiteral("Cuttlebox\n") + text);
         if (QLabel* hint = window->statusPanel(0))
