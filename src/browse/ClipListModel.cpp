@@ -68,37 +68,44 @@ int ClipListModel::pagesInMemory() const
     return m_pager ? m_pager->pagesInMemory() : 0;
 }
 
-const ClipListRow* ClipListModel::rowPtr(int row) const
+std::pair<ClipListModel::Band, int> ClipListModel::locate(int row) const
 {
     if (row < 0)
-        return nullptr;
+        return {Band::None, 0};
     const int top = int(m_top.size());
     if (row < top)
-        return &m_top[size_t(row)].row;
+        return {Band::Top, row};
     row -= top;
     const int paged = pagerCount();
     if (row < paged)
-        return m_pager->row(row);
+        return {Band::Paged, row};
     row -= paged;
     if (row < int(m_bottom.size()))
-        return &m_bottom[size_t(row)].row;
+        return {Band::Bottom, row};
+    return {Band::None, 0};
+}
+
+const ClipListRow* ClipListModel::rowPtr(int row) const
+{
+    const auto [band, i] = locate(row);
+    switch (band) {
+    case Band::Top: return &m_top[size_t(i)].row;
+    case Band::Paged: return m_pager->row(i);
+    case Band::Bottom: return &m_bottom[size_t(i)].row;
+    case Band::None: break;
+    }
     return nullptr;
 }
 
 ClipListRow* ClipListModel::cachedRowPtr(int row)
 {
-    if (row < 0)
-        return nullptr;
-    const int top = int(m_top.size());
-    if (row < top)
-        return &m_top[size_t(row)].row;
-    row -= top;
-    const int paged = pagerCount();
-    if (row < paged)
-        return m_pager->cachedRow(row);
-    row -= paged;
-    if (row < int(m_bottom.size()))
-        return &m_bottom[size_t(row)].row;
+    const auto [band, i] = locate(row);
+    switch (band) {
+    case Band::Top: return &m_top[size_t(i)].row;
+    case Band::Paged: return m_pager->cachedRow(i);
+    case Band::Bottom: return &m_bottom[size_t(i)].row;
+    case Band::None: break;
+    }
     return nullptr;
 }
 
@@ -173,21 +180,21 @@ void ClipListModel::buildLazy(int key, bool descending, qint64 watermark)
         } catch (const SqlError&) {
         }
     }
-    ClipListPager::Spec spec;
-    spec.categoryId = m_categoryId;
-    spec.watermark = watermark;
-    spec.key = key >= 0 && key <= 5 ? key : -1;
-    spec.descending = key >= 0 && descending;
+    ClipListPager::Query query;
+    query.categoryId = m_categoryId;
+    query.watermark = watermark;
+    query.key = key >= 0 && key <= 5 ? key : -1;
+    query.descending = key >= 0 && descending;
     if (key == 6) {
         // The few clips with a hotkey sort by their display form in memory;
         // the others share the empty key, newest first when ascending.
-        spec.withoutHotkey = true;
+        query.withoutHotkey = true;
         std::vector<MemRow> keyed = readRows(QStringLiteral("CatID=? AND HotkeyChars<>'' AND ROWID<=?"),
                                              {m_categoryId, watermark});
         sortMemory(keyed, 6, descending);
         (descending ? m_top : m_bottom) = std::move(keyed);
     }
-    auto pager = std::make_unique<ClipListPager>(*m_store, spec, m_pageSize);
+    auto pager = std::make_unique<ClipListPager>(*m_store, query, m_pageSize);
     if (pager->isValid()) {
         m_pager = std::move(pager);
         return;
@@ -404,7 +411,7 @@ void ClipListModel::sortByKey(int key, bool descending)
     if (m_pager) {
         // The new clips shown join the order; those stored but not listed
         // yet (a burst's rows on their way) stay above it.
-        qint64 watermark = m_pager->spec().watermark;
+        qint64 watermark = m_pager->query().watermark;
         for (const MemRow& m : m_top)
             watermark = std::max(watermark, m.row.id);
         buildLazy(key, descending, watermark);

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace cb {
@@ -86,6 +87,9 @@ private:
         ClipListRow row;
         qint64 seq = 0; // the order it was listed in: sorting starts from it
     };
+    // Where a list row lives: the new rows on top, the pages, the rows below.
+    enum class Band { Top, Paged, Bottom, None };
+    std::pair<Band, int> locate(int row) const;
     const ClipListRow* rowPtr(int row) const;
     ClipListRow* cachedRowPtr(int row);
     int pagerCount() const;

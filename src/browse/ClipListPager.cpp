@@ -31,24 +31,24 @@ QString text16(sqlite3_stmt* st, int col)
 
 } // namespace
 
-ClipListPager::ClipListPager(const ClipStore& store, const Spec& spec, int pageSize)
-    : m_store(store), m_spec(spec), m_pageSize(std::max(1, pageSize))
+ClipListPager::ClipListPager(const ClipStore& store, const Query& query, int pageSize)
+    : m_store(store), m_query(query), m_pageSize(std::max(1, pageSize))
 {
-    m_hasKey = spec.key >= 0 && spec.key <= 5;
-    m_sql = sortKeySql(m_hasKey ? spec.key : -1);
+    m_hasKey = query.key >= 0 && query.key <= 5;
+    m_sql = sortKeySql(m_hasKey ? query.key : -1);
     m_textKey = m_sql.blob;
     // The category's count as kept beside it, less the few newer clips (and
     // those with a hotkey when they are listed apart): nothing is counted
     // row by row.
     QByteArray sql = "SELECT ifnull((SELECT Clips FROM CLIPCOUNT WHERE CatID = ?1), 0)"
                      " - (SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?1 AND ROWID > ?2)";
-    if (spec.withoutHotkey)
+    if (query.withoutHotkey)
         sql += " - (SELECT COUNT(*) FROM CLIPDATA WHERE CatID = ?1 AND ROWID <= ?2 AND HotkeyChars <> '')";
     Stmt count = prepare(sql);
     if (!count)
         return;
-    sqlite3_bind_int64(count.get(), 1, spec.categoryId);
-    sqlite3_bind_int64(count.get(), 2, spec.watermark);
+    sqlite3_bind_int64(count.get(), 1, query.categoryId);
+    sqlite3_bind_int64(count.get(), 2, query.watermark);
     if (sqlite3_step(count.get()) == SQLITE_ROW)
         m_count = int(std::clamp<qint64>(sqlite3_column_int64(count.get(), 0), 0, 0x7fffffff));
     // Every statement must prepare (a file without the keys does not).
@@ -87,7 +87,7 @@ ClipListPager::Stmt ClipListPager::statement(bool reverse, Part part, Cols cols)
     const QString& cat = m_sql.cat;
     const QString& key = m_sql.key;
     QString where = cat + QStringLiteral(" = ?1 AND ") + id + QStringLiteral(" <= ?2");
-    if (m_spec.withoutHotkey)
+    if (m_query.withoutHotkey)
         where += QStringLiteral(" AND ifnull(CLIPDATA.HotkeyChars,'') = ''");
     // Forward: keys ascending, newest first among equal keys; reverse: the exact opposite.
     const QString keyDir = reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
@@ -153,29 +153,36 @@ ClipListRow ClipListPager::rowOf(sqlite3_stmt* st) const
     return r;
 }
 
+bool ClipListPager::stepRows(const Stmt& stmt, int limit, const Bound* from,
+                             const std::function<void(sqlite3_stmt*)>& perRow) const
+{
+    sqlite3_stmt* st = stmt.get();
+    if (!st)
+        return false;
+    sqlite3_bind_int64(st, 1, m_query.categoryId);
+    sqlite3_bind_int64(st, 2, m_query.watermark);
+    sqlite3_bind_int64(st, 3, limit);
+    if (from)
+        bindBound(st, *from);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        perRow(st);
+    return rc == SQLITE_DONE;
+}
+
 bool ClipListPager::read(bool backwards, const Bound* from, int n, std::vector<ClipListRow>* rows,
                          std::vector<Bound>* bounds)
 {
-    const bool reverse = m_spec.descending != backwards;
+    const bool reverse = m_query.descending != backwards;
     int got = 0;
     auto run = [&](Stmt stmt, int limit) {
-        sqlite3_stmt* st = stmt.get();
-        if (!st)
-            return false;
-        sqlite3_bind_int64(st, 1, m_spec.categoryId);
-        sqlite3_bind_int64(st, 2, m_spec.watermark);
-        sqlite3_bind_int64(st, 3, limit);
-        if (from)
-            bindBound(st, *from);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        return stepRows(stmt, limit, from, [&](sqlite3_stmt* st) {
             ++got;
             if (bounds)
                 bounds->push_back(boundOf(st));
             if (rows)
                 rows->push_back(rowOf(st));
-        }
-        return rc == SQLITE_DONE;
+        });
     };
     if (!from)
         return run(statement(reverse, Start, Rows), n);
@@ -188,26 +195,16 @@ bool ClipListPager::read(bool backwards, const Bound* from, int n, std::vector<C
 
 bool ClipListPager::skip(bool backwards, const Bound* from, int n, Bound& out)
 {
-    const bool reverse = m_spec.descending != backwards;
+    const bool reverse = m_query.descending != backwards;
     int got = 0;
     qint64 lastId = 0;
     bool lastInTie = false;
     auto run = [&](Stmt stmt, int limit, bool tie) {
-        sqlite3_stmt* st = stmt.get();
-        if (!st)
-            return false;
-        sqlite3_bind_int64(st, 1, m_spec.categoryId);
-        sqlite3_bind_int64(st, 2, m_spec.watermark);
-        sqlite3_bind_int64(st, 3, limit);
-        if (from)
-            bindBound(st, *from);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        return stepRows(stmt, limit, from, [&](sqlite3_stmt* st) {
             ++got;
             lastId = sqlite3_column_int64(st, 0);
             lastInTie = tie;
-        }
-        return rc == SQLITE_DONE;
+        });
     };
     bool ok = from ? run(statement(reverse, Tie, Keys), n, true) : run(statement(reverse, Start, Keys), n, false);
     if (ok && from && got < n && m_hasKey)
@@ -360,7 +357,7 @@ int ClipListPager::rankOf(qint64 clipId)
     const QString& from = m_sql.from;
     const QString& id = m_sql.id;
     const QString& cat = m_sql.cat;
-    QString filter = m_spec.withoutHotkey ? QStringLiteral(" AND ifnull(CLIPDATA.HotkeyChars,'') = ''") : QString();
+    QString filter = m_query.withoutHotkey ? QStringLiteral(" AND ifnull(CLIPDATA.HotkeyChars,'') = ''") : QString();
     QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + id
         + QStringLiteral(" = ?1 AND ") + cat + QStringLiteral(" = ?2 AND ") + id + QStringLiteral(" <= ?3") + filter;
     Bound b;
@@ -368,8 +365,8 @@ int ClipListPager::rankOf(qint64 clipId)
     bool found = false;
     if (Stmt st = prepare(sql.toUtf8())) {
         sqlite3_bind_int64(st.get(), 1, clipId);
-        sqlite3_bind_int64(st.get(), 2, m_spec.categoryId);
-        sqlite3_bind_int64(st.get(), 3, m_spec.watermark);
+        sqlite3_bind_int64(st.get(), 2, m_query.categoryId);
+        sqlite3_bind_int64(st.get(), 3, m_query.watermark);
         if (sqlite3_step(st.get()) == SQLITE_ROW) {
             found = true;
             if (m_textKey)
@@ -383,7 +380,7 @@ int ClipListPager::rankOf(qint64 clipId)
         return -1;
     // Rows before it in list order: smaller keys (larger when descending),
     // and among equal keys the newer clips (older when descending).
-    const bool descending = m_spec.descending;
+    const bool descending = m_query.descending;
     const QString keyBefore = descending ? QStringLiteral(" > ?4") : QStringLiteral(" < ?4");
     const QString idBefore = descending ? QStringLiteral(" < ?5") : QStringLiteral(" > ?5");
     QString base = cat + QStringLiteral(" = ?1 AND ") + id + QStringLiteral(" <= ?2") + filter;
@@ -395,8 +392,8 @@ int ClipListPager::rankOf(qint64 clipId)
             + QStringLiteral(" AND ") + key + keyBefore + QStringLiteral(")");
     int rank = -1;
     if (Stmt st = prepare(countSql.toUtf8())) {
-        sqlite3_bind_int64(st.get(), 1, m_spec.categoryId);
-        sqlite3_bind_int64(st.get(), 2, m_spec.watermark);
+        sqlite3_bind_int64(st.get(), 1, m_query.categoryId);
+        sqlite3_bind_int64(st.get(), 2, m_query.watermark);
         bindBound(st.get(), b);
         if (sqlite3_step(st.get()) == SQLITE_ROW)
             rank = int(sqlite3_column_int64(st.get(), 0));
@@ -424,12 +421,12 @@ std::vector<int> ClipListPager::rowsOf(const std::vector<qint64>& clipIds)
         return out;
     }
     // Many: one walk of the index in list order.
-    Stmt walk = statement(m_spec.descending, Start, Keys);
+    Stmt walk = statement(m_query.descending, Start, Keys);
     sqlite3_stmt* st = walk.get();
     if (!st)
         return out;
-    sqlite3_bind_int64(st, 1, m_spec.categoryId);
-    sqlite3_bind_int64(st, 2, m_spec.watermark);
+    sqlite3_bind_int64(st, 1, m_query.categoryId);
+    sqlite3_bind_int64(st, 2, m_query.watermark);
     sqlite3_bind_int64(st, 3, m_count);
     int row = 0;
     while (missing > 0 && sqlite3_step(st) == SQLITE_ROW) {

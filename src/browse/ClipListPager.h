@@ -11,6 +11,7 @@
 #include "store/SortKeys.h"
 
 #include <QByteArray>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,7 +25,7 @@ class ClipStore;
 
 class ClipListPager {
 public:
-    struct Spec {
+    struct Query {
         qint64 categoryId = 0;
         qint64 watermark = 0;   // clips with a higher id are not part of it
         int key = -1;           // -1 newest first; 0..5 a column (Name, Size, Date, Window, Type, URL)
@@ -34,13 +35,13 @@ public:
 
     // The store outlives the pager; its connection is looked up at every read
     // (statements are never kept: closing the store finalizes what is open).
-    ClipListPager(const ClipStore& store, const Spec& spec, int pageSize);
+    ClipListPager(const ClipStore& store, const Query& query, int pageSize);
     ~ClipListPager();
     ClipListPager(const ClipListPager&) = delete;
     ClipListPager& operator=(const ClipListPager&) = delete;
 
     bool isValid() const { return m_valid; }
-    const Spec& spec() const { return m_spec; }
+    const Query& query() const { return m_query; }
     int count() const { return m_count; }
     // The row at i (0 <= i < count()), read when not in memory; nullptr when
     // the file no longer has it.
@@ -77,6 +78,10 @@ private:
     Stmt prepare(const QByteArray& sql) const;
     void bindBound(sqlite3_stmt* st, const Bound& b) const;
     Bound boundOf(sqlite3_stmt* st) const;
+    // Binds the category, the watermark, the limit and the bound to start
+    // after, then hands each row to perRow; false on a database error.
+    bool stepRows(const Stmt& stmt, int limit, const Bound* from,
+                  const std::function<void(sqlite3_stmt*)>& perRow) const;
     ClipListRow rowOf(sqlite3_stmt* st) const;
     // Reads up to n rows after `from` (or from the start) going forward in
     // list order or backwards; rows and bounds are appended.
@@ -87,7 +92,7 @@ private:
     int rankOf(qint64 clipId);
 
     const ClipStore& m_store;
-    Spec m_spec;
+    Query m_query;
     SortKeySql m_sql;
     int m_pageSize;
     bool m_valid = false;
