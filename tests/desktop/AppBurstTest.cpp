@@ -116,8 +116,22 @@ public:
 
     QProcess* app() const { return m_app; }
 
+    // Copies the program has counted as unread so far, from its log.
+    int countedUnread()
+    {
+        m_log += QString::fromLocal8Bit(m_app->readAll());
+        return lastCount(m_log);
+    }
+    static int lastCount(const QString& log)
+    {
+        const QRegularExpressionMatch m = QRegularExpression(
+            QStringLiteral("(\\d+) cop(y|ies) could not be read(?![\\s\\S]*could not be read)")).match(log);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+
 private:
     QProcess* m_app = nullptr;
+    QString m_log;
     cbtest::X11World m_world;
     QProcess m_owner;
     QByteArray m_output;
@@ -194,10 +208,13 @@ TEST(AppBurst, ThousandTextsAt10And5MsAreCapturedCompleteAndInOrder)
     for (int interval : {10, 5}) {
         SCOPED_TRACE(interval);
         const QString prefix = QStringLiteral("burst%1-").arg(interval);
+        const int countedBefore = run.countedUnread();
         ASSERT_TRUE(run.burst({"text", "1000", QString::number(interval), prefix}));
         const QStringList expected = expectedTexts(prefix, 1000);
         const QList<Row> rows = settledClips(run.databasePath(), prefix, 1000);
         EXPECT_EQ(checkCaptured(names(rows), expected), "");
+        // Also on an overloaded machine: a copy is stored or counted, never gone silently.
+        EXPECT_EQ(rows.size() + run.countedUnread() - countedBefore, 1000) << difference(names(rows), expected);
     }
     EXPECT_FALSE(cbtest::visibleMainWindows(run.app()).isEmpty());
 }
@@ -233,20 +250,16 @@ TEST(AppBurst, SigtermRightAfterABurstLosesNoCopy)
     EXPECT_EQ(run.app()->exitCode(), 0);
     // A copy the reader was not scheduled in time for is counted in the log,
     // never silent; every copy that was read is stored, in copy order.
-    const QString log = QString::fromLocal8Bit(run.app()->readAll());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("(\\d+) cop(y|ies) could not be read(?![\\s\\S]*could not be read)")).match(log);
-    const int lost = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int lost = run.countedUnread();
     const QStringList got = names(clipsNamed(run.databasePath(), prefix));
     const QStringList expected = expectedTexts(prefix, 1000);
-    if (!machineOverloaded())
-        EXPECT_EQ(got.size() + lost, 1000) << difference(got, expected) << "; counted: " << lost;
+    // Also on an overloaded machine: a copy is stored or counted, never gone silently.
+    EXPECT_EQ(got.size() + lost, 1000) << difference(got, expected) << "; counted: " << lost;
     qsizetype at = 0;
     for (const QString& name : got) {
         at = expected.indexOf(name, at);
         ASSERT_GE(at, 0) << "out of order or repeated: " << name.toStdString();
         ++at;
     }
-    if (lost)
-        std::printf("%d copies could not be read in time (counted)\n", lost);
+    std::printf("%d stored, %d could not be read in time (counted)\n", int(got.size()), lost);
 }

@@ -64,6 +64,7 @@ bool X11ClipboardReader::drainEvents()
         } else if (ev.type == SelectionNotify && ev.xany.window == m_window) {
             keepEarlyAnswer(ev.xselection.property, ev.xselection.target);
         } else if (m_otherEvents && ev.type != SelectionNotify && ev.type != PropertyNotify) {
+            ++m_otherEventsHanded;
             m_otherEvents(ev);
         }
     }
@@ -93,6 +94,7 @@ bool X11ClipboardReader::waitForEvent(int type, unsigned long atom, int timeoutM
                 continue;
             }
             if (m_otherEvents && ev.type != SelectionNotify && ev.type != PropertyNotify) {
+                ++m_otherEventsHanded;
                 m_otherEvents(ev);
                 continue;
             }
@@ -126,7 +128,7 @@ void X11ClipboardReader::keepEarlyAnswer(unsigned long property, unsigned long t
 {
     if (m_early.size() >= 16)
         m_early.removeFirst();
-    m_early.append({property, target});
+    m_early.append({property, target, m_otherEventsHanded});
 }
 
 X11ClipboardReader::Request X11ClipboardReader::send(unsigned long target, unsigned long time)
@@ -172,6 +174,7 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Reque
     });
     if (kept != m_early.end()) {
         refused = kept->property == None;
+        m_otherEventsBeforeAnswer = kept->otherEventsBefore;
         m_early.erase(kept);
     } else {
         XEvent ev;
@@ -181,6 +184,7 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Reque
             return std::nullopt;
         }
         refused = ev.xselection.property == None;
+        m_otherEventsBeforeAnswer = m_otherEventsHanded;
     }
     if (refused)
         return std::nullopt;

@@ -40,6 +40,12 @@ public:
     // Events of other kinds that arrive on the connection while we wait are
     // handed here instead of being dropped.
     void setOtherEventSink(std::function<void(const _XEvent&)> sink) { m_otherEvents = std::move(sink); }
+    // How many events the sink was handed so far: a place in the order the
+    // connection received them, to tell what came before an answer.
+    quint64 otherEventsHanded() const { return m_otherEventsHanded; }
+    // How many the sink had been handed when the last answer taken arrived
+    // (the first part of an incremental transfer, which fixes its content).
+    quint64 otherEventsBeforeLastAnswer() const { return m_otherEventsBeforeAnswer; }
     // Transfers longer than this are abandoned as they arrive, not after.
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
     // The whole of one incremental transfer must arrive within this (plus a
@@ -87,9 +93,12 @@ private:
     qint64 m_maxBytes = 64ll * 1024 * 1024;
     int m_transferDeadlineMs = 4000;
     std::function<void(const _XEvent&)> m_otherEvents;
+    quint64 m_otherEventsHanded = 0;
+    quint64 m_otherEventsBeforeAnswer = 0;
     struct Answer {
         unsigned long property = 0; // None for a refusal
         unsigned long target = 0;
+        quint64 otherEventsBefore = 0;
     };
     QList<Answer> m_early;
 };

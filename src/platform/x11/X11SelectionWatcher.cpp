@@ -6,6 +6,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -28,8 +30,27 @@ qint64 monotonicNs()
 
 } // namespace
 
+struct X11SelectionWatcher::Backlog {
+    struct Notice {
+        XEvent event;
+        quint64 place; // the reader's count of other events when it arrived
+    };
+    std::deque<Notice> notices;
+
+    // A later change by this window was announced before the reader's place
+    // `before`: from then on the window holds that change, so an answer
+    // after it may carry the later content.
+    bool laterChangeBy(Window owner, quint64 before) const
+    {
+        return std::any_of(notices.begin(), notices.end(), [&](const Notice& n) {
+            return n.place <= before
+                && reinterpret_cast<const XFixesSelectionNotifyEvent&>(n.event).owner == owner;
+        });
+    }
+};
+
 X11SelectionWatcher::X11SelectionWatcher(Options options)
-    : m_options(std::move(options)), m_timeoutMs(m_options.timeoutMs)
+    : m_options(std::move(options)), m_backlog(std::make_unique<Backlog>()), m_timeoutMs(m_options.timeoutMs)
 {
     m_conn = std::make_unique<X11Connection>(m_options.displayName);
     if (!m_conn->isOpen())
@@ -69,13 +90,18 @@ X11SelectionWatcher::~X11SelectionWatcher()
         ::close(m_wakeFd);
 }
 
-void X11SelectionWatcher::stop()
+void X11SelectionWatcher::requestStop()
 {
     m_stop = true;
     if (m_wakeFd >= 0) {
         const quint64 one = 1;
         [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
     }
+}
+
+void X11SelectionWatcher::stop()
+{
+    requestStop();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -94,22 +120,24 @@ void X11SelectionWatcher::run()
     // for most users; then the thread keeps the usual priority).
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
     Display* dpy = m_conn->display();
-    // Notices that arrive while a change is being read wait here, in order.
-    std::deque<XEvent> backlog;
+    auto& backlog = m_backlog->notices;
     const int notifyType = m_fixesEventBase + XFixesSelectionNotify;
     m_reader->setOtherEventSink([&](const XEvent& ev) {
         if (ev.type == notifyType)
-            backlog.push_back(ev);
+            backlog.push_back({ev, m_reader->otherEventsHanded()});
     });
-    while (!m_stop) {
+    auto takeArrived = [&] {
         while (XPending(dpy)) {
             XEvent ev;
             XNextEvent(dpy, &ev);
             if (ev.type == notifyType)
-                backlog.push_back(ev);
+                backlog.push_back({ev, m_reader->otherEventsHanded()});
         }
+    };
+    while (!m_stop) {
+        takeArrived();
         if (!backlog.empty()) {
-            const XEvent ev = backlog.front();
+            const XEvent ev = backlog.front().event;
             backlog.pop_front();
             snapshot(ev);
             continue;
@@ -117,58 +145,33 @@ void X11SelectionWatcher::run()
         pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         ::poll(fds, 2, -1);
     }
+    // Changes the server announced before we stopped were made all the same:
+    // each one is kept, as unread, so that it is counted rather than lost.
+    XSync(dpy, False);
+    takeArrived();
+    while (!backlog.empty()) {
+        const XEvent ev = backlog.front().event;
+        backlog.pop_front();
+        ClipboardSnapshot snap = noticed(ev);
+        snap.unreadable = !snap.ownWrite && reinterpret_cast<const XFixesSelectionNotifyEvent&>(ev).owner != None;
+        queue(std::move(snap));
+    }
 }
 
-void X11SelectionWatcher::snapshot(const XEvent& event)
+ClipboardSnapshot X11SelectionWatcher::noticed(const XEvent& event)
 {
     const auto& ev = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
     ClipboardSnapshot snap;
     snap.noticedNs = monotonicNs();
     snap.sequence = ++m_sequence;
     const quint32 owner = quint32(ev.owner);
-    if (owner != None && m_options.ownIdMask
-        && (owner & ~m_options.ownIdMask) == (m_options.ownIdBase & ~m_options.ownIdMask)) {
-        snap.ownWrite = true;
-    } else if (owner != None) {
-        m_reader->setMaxBytes(m_maxBytes);
-        m_reader->setTransferDeadline(m_transferDeadlineMs);
-        const int timeoutMs = m_timeoutMs;
-        const unsigned long time = ev.selection_timestamp;
-        // The targets and the usual text target are asked together, so the
-        // owner answers both in one go; the window the copy was made in is
-        // asked of the server meanwhile.
-        const X11ClipboardReader::Request targetsAsked = m_reader->request(QStringLiteral("TARGETS"), time);
-        const X11ClipboardReader::Request textAsked = m_reader->request(kUsualText, time);
-        snap.foreground = activeWindow(*m_conn);
-        snap.foregroundTitle = windowTitle(*m_conn, snap.foreground);
-        m_conn->takeError();
-        const std::optional<QStringList> targets = m_reader->receiveTargets(targetsAsked, timeoutMs);
-        if (!targets) {
-            snap.unreadable = true;
-        } else {
-            for (const QString& t : *targets)
-                if (!isMetaTarget(t))
-                    snap.formats.append(t);
-            // Only what the owner offers (some answer any target with their one content).
-            if (snap.formats.contains(kUsualText)) {
-                if (std::optional<QByteArray> text = m_reader->receiveData(textAsked, timeoutMs))
-                    snap.data.insert(kUsualText, std::move(*text));
-            }
-            const QStringList wanted = m_options.plan ? m_options.plan(snap.formats) : QStringList();
-            for (const QString& t : wanted) {
-                if (!snap.formats.contains(t) || snap.data.contains(t))
-                    continue;
-                if (m_reader->timedOut())
-                    break; // an owner that did not answer is not asked again
-                std::optional<QByteArray> data = m_reader->data(t, timeoutMs, time);
-                if (data) {
-                    snap.data.insert(t, std::move(*data));
-                    continue;
-                }
-                snap.unreadable = true;
-            }
-        }
-    }
+    snap.ownWrite = owner != None && m_options.ownIdMask
+        && (owner & ~m_options.ownIdMask) == (m_options.ownIdBase & ~m_options.ownIdMask);
+    return snap;
+}
+
+void X11SelectionWatcher::queue(ClipboardSnapshot snap)
+{
     bool announce = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -177,6 +180,86 @@ void X11SelectionWatcher::snapshot(const XEvent& event)
     }
     if (announce && m_options.ready)
         m_options.ready();
+}
+
+void X11SelectionWatcher::snapshot(const XEvent& event)
+{
+    const auto& ev = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+    ClipboardSnapshot snap = noticed(event);
+    if (!snap.ownWrite && ev.owner != None) {
+        // Changed again before we got to it: the content is gone (an owner
+        // that honours the time refuses; one that does not answers with the
+        // later content, which would pass for a repeat of the next copy).
+        if (m_backlog->laterChangeBy(ev.owner, m_reader->otherEventsHanded())) {
+            snap.unreadable = true;
+        } else {
+            // A later change by the owner announced before one of its
+            // answers came: that answer may hold the later change's content.
+            const quint64 lastAnswer = read(ev.selection_timestamp, snap);
+            if (m_backlog->laterChangeBy(ev.owner, lastAnswer))
+                snap.unreadable = true;
+        }
+        if (snap.unreadable)
+            snap.data.clear();
+    }
+    static FILE* trace = qEnvironmentVariableIsSet("CB_CAPTURE_TRACE")
+        ? fopen(qgetenv("CB_CAPTURE_TRACE").constData(), "w") : nullptr;
+    if (trace) {
+        fprintf(trace, "seq %llu sel %lu at %lu owner %lx formats %d unreadable %d text %s\n",
+                (unsigned long long)snap.sequence, ev.selection_timestamp, ev.timestamp, ev.owner,
+                int(snap.formats.size()), int(snap.unreadable),
+                snap.data.value(kUsualText).left(40).constData());
+        fflush(trace);
+    }
+    queue(std::move(snap));
+}
+
+quint64 X11SelectionWatcher::read(unsigned long time, ClipboardSnapshot& snap)
+{
+    quint64 lastAnswer = 0;
+    auto answered = [&] { lastAnswer = std::max(lastAnswer, m_reader->otherEventsBeforeLastAnswer()); };
+    m_reader->setMaxBytes(m_maxBytes);
+    m_reader->setTransferDeadline(m_transferDeadlineMs);
+    const int timeoutMs = m_timeoutMs;
+    // The targets and the usual text target are asked together, so the
+    // owner answers both in one go; the window the copy was made in is
+    // asked of the server meanwhile.
+    const X11ClipboardReader::Request targetsAsked = m_reader->request(QStringLiteral("TARGETS"), time);
+    const X11ClipboardReader::Request textAsked = m_reader->request(kUsualText, time);
+    snap.foreground = activeWindow(*m_conn);
+    snap.foregroundTitle = windowTitle(*m_conn, snap.foreground);
+    m_conn->takeError();
+    const std::optional<QStringList> targets = m_reader->receiveTargets(targetsAsked, timeoutMs);
+    answered();
+    if (!targets) {
+        snap.unreadable = true;
+        return lastAnswer;
+    }
+    for (const QString& t : *targets)
+        if (!isMetaTarget(t))
+            snap.formats.append(t);
+    // Only what the owner offers (some answer any target with their one content).
+    if (snap.formats.contains(kUsualText)) {
+        std::optional<QByteArray> text = m_reader->receiveData(textAsked, timeoutMs);
+        answered();
+        if (text)
+            snap.data.insert(kUsualText, std::move(*text));
+    }
+    const QStringList wanted = m_options.plan ? m_options.plan(snap.formats) : QStringList();
+    for (const QString& t : wanted) {
+        if (!snap.formats.contains(t) || snap.data.contains(t))
+            continue;
+        // An owner that did not answer is not asked again; the copy is not whole.
+        std::optional<QByteArray> data =
+            m_reader->timedOut() ? std::nullopt : m_reader->data(t, timeoutMs, time);
+        answered();
+        if (!data) {
+            snap.unreadable = true;
+            return lastAnswer;
+        }
+        snap.data.insert(t, std::move(*data));
+    }
+    return lastAnswer;
 }
 
 } // namespace cb::x11

@@ -46,18 +46,29 @@ public:
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
     void setTimeout(int ms) { m_timeoutMs = ms; }
     void setTransferDeadline(int ms) { m_transferDeadlineMs = ms; }
-    // Ends the thread after the change it is reading.
+    // Ends the thread after the change it is reading. Changes announced but
+    // not yet read are kept as unreadable: a copy is never dropped silently.
     void stop();
+    // The first half of stop(), without waiting for the thread.
+    void requestStop();
     // The snapshots taken since the last call, oldest first.
     QList<ClipboardSnapshot> take();
 
 private:
+    struct Backlog;
     void run();
     void snapshot(const _XEvent& ev);
+    // time: the change's own (the owner refuses it once it holds a later
+    // one). Returns the reader's place when the last answer arrived.
+    quint64 read(unsigned long time, ClipboardSnapshot& snap);
+    ClipboardSnapshot noticed(const _XEvent& ev);
+    void queue(ClipboardSnapshot snap);
 
     Options m_options;
     std::unique_ptr<X11Connection> m_conn;
     std::unique_ptr<X11ClipboardReader> m_reader;
+    // Notices that arrived while a change was read, oldest first.
+    std::unique_ptr<Backlog> m_backlog;
     int m_fixesEventBase = 0;
     int m_wakeFd = -1;
     std::atomic<qint64> m_maxBytes{64ll * 1024 * 1024};

@@ -32,6 +32,8 @@ static Time ownedSince;
 static const unsigned char* content;
 static size_t contentSize;
 static int isPng;
+static FILE* trace;
+static int current = -1;
 
 static long long nowNs(void)
 {
@@ -149,6 +151,9 @@ static void answer(const XSelectionRequestEvent* req)
     }
     XSendEvent(dpy, req->requestor, False, NoEventMask, (XEvent*)&reply);
     XFlush(dpy);
+    if (trace)
+        fprintf(trace, "req time %lu target %lu prop %lu -> %s %d (since %lu)\n", req->time, req->target,
+                req->property, reply.property == None ? "refused" : "served", current, ownedSince), fflush(trace);
 }
 
 /* Answers requests until the monotonic clock reaches untilNs (forever: 0). */
@@ -180,6 +185,8 @@ int main(int argc, char** argv)
         return 2;
     }
     isPng = strcmp(argv[1], "png") == 0;
+    if (getenv("CB_BURST_TRACE"))
+        trace = fopen(getenv("CB_BURST_TRACE"), "w");
     const int count = atoi(argv[2]);
     const int intervalMs = atoi(argv[3]);
     if (count <= 0 || intervalMs <= 0 || (isPng && argc < 6))
@@ -231,9 +238,12 @@ int main(int argc, char** argv)
         content = contents[i];
         contentSize = sizes[i];
         ownedSince = serverTime();
+        current = i;
         setAt[i] = nowNs();
         XSetSelectionOwner(dpy, aClipboard, win, ownedSince);
         XFlush(dpy);
+        if (trace)
+            fprintf(trace, "set %d time %lu\n", i, ownedSince), fflush(trace);
     }
     serve(setAt[count - 1] + interval);
     printf("DONE %lld\n", (nowNs() - start) / 1000000LL);
