@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -201,15 +200,6 @@ void X11SelectionWatcher::snapshot(const XEvent& event)
         }
         if (snap.unreadable)
             snap.data.clear();
-    }
-    static FILE* trace = qEnvironmentVariableIsSet("CB_CAPTURE_TRACE")
-        ? fopen(qgetenv("CB_CAPTURE_TRACE").constData(), "w") : nullptr;
-    if (trace) {
-        fprintf(trace, "seq %llu sel %lu at %lu owner %lx formats %d unreadable %d text %s\n",
-                (unsigned long long)snap.sequence, ev.selection_timestamp, ev.timestamp, ev.owner,
-                int(snap.formats.size()), int(snap.unreadable),
-                snap.data.value(kUsualText).left(40).constData());
-        fflush(trace);
     }
     queue(std::move(snap));
 }

@@ -15,6 +15,10 @@
  * Prints "READY", then "DONE <ms>" after the last change, then one line
  * "SET <i> <CLOCK_MONOTONIC ns>" per change, and keeps serving the last
  * change until it is killed.
+ *
+ * With CB_BURST_TRACE=FILE it writes each change's server time and each
+ * request it answered (its time, and whether served or refused, during which
+ * change) to FILE: which copies a reader asked for too late, and when.
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
