@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -105,6 +106,16 @@ struct Session {
                 stop(app);
         }
     }
+    // Copies the program has counted as unread so far, from its log.
+    int countedUnread()
+    {
+        log += QString::fromLocal8Bit(app.readAllStandardError());
+        const QRegularExpressionMatch m = QRegularExpression(
+            QStringLiteral("(\\d+) cop(y|ies) could not be read(?![\\s\\S]*could not be read)")).match(log);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    QString log;
+
     static QStringList windowsOf(const QProcess& p)
     {
         QProcess x;
@@ -183,7 +194,9 @@ struct BusyCore {
     ~BusyCore() { stop(p); }
 };
 
-void burstLoss(benchmark::State& state, bool busyCore)
+// captured: clips stored; counted: copies the program reported as unread;
+// silent: copies neither (must be none, however loaded the machine).
+void burstLoss(benchmark::State& state, int busyCores)
 {
     const int intervalMs = int(state.range(0));
     const int count = 1000;
@@ -192,11 +205,12 @@ void burstLoss(benchmark::State& state, bool busyCore)
         state.SkipWithError("the program did not start (run under scripts/xsession.sh)");
         return;
     }
-    std::unique_ptr<BusyCore> busy;
-    if (busyCore)
-        busy = std::make_unique<BusyCore>();
+    std::vector<std::unique_ptr<BusyCore>> busy;
+    for (int i = 0; i < busyCores; ++i)
+        busy.push_back(std::make_unique<BusyCore>());
     const QString prefix = QStringLiteral("b%1-").arg(intervalMs);
     int got = 0;
+    const int countedBefore = session.countedUnread();
     for (auto _ : state) {
         DbWatch watch(session.db);
         Burst burst;
@@ -216,13 +230,20 @@ void burstLoss(benchmark::State& state, bool busyCore)
             QThread::msleep(20);
         }
     }
+    busy.clear();
+    const int counted = session.countedUnread() - countedBefore;
     state.counters["captured"] = got;
+    state.counters["counted"] = counted;
+    state.counters["silent"] = count - got - counted;
     state.counters["N"] = count;
     state.counters["captured_pct"] = 100.0 * got / count;
 }
 
-void BM_BurstLoss_WindowShown(benchmark::State& state) { burstLoss(state, false); }
-void BM_BurstLoss_WindowShown_OneCoreBusy(benchmark::State& state) { burstLoss(state, true); }
+void BM_BurstLoss_WindowShown(benchmark::State& state) { burstLoss(state, 0); }
+void BM_BurstLoss_WindowShown_OneCoreBusy(benchmark::State& state) { burstLoss(state, 1); }
+// Three busy processes on top: on a small machine no reader is scheduled
+// within every 5 ms, and what it misses must be counted.
+void BM_BurstLoss_WindowShown_Overloaded(benchmark::State& state) { burstLoss(state, 3); }
 
 void BM_ChangeToClipInDatabase_Text1KB_Burst10ms(benchmark::State& state)
 {
@@ -274,4 +295,5 @@ void BM_ChangeToClipInDatabase_Text1KB_Burst10ms(benchmark::State& state)
 
 BENCHMARK(BM_BurstLoss_WindowShown)->Arg(2)->Arg(5)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BurstLoss_WindowShown_OneCoreBusy)->Arg(2)->Arg(5)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurstLoss_WindowShown_Overloaded)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeToClipInDatabase_Text1KB_Burst10ms)->Iterations(1)->Unit(benchmark::kMillisecond);
