@@ -1,19 +1,13 @@
 // Clip text search over a large history through the derived search table,
-// the cost the derived text adds to storing a clip, and opening a large RTF
-// clip in the editor.
+// and the cost the derived text adds to storing a clip. (Opening large clips
+// in the editor: bench_editor.)
 #include "output/ClipSearch.h"
-#include "platform/sim/ScriptedPrompter.h"
 #include "store/ClipRows.h"
 #include "store/ClipStore.h"
 #include "store/ContentBuffers.h"
-#include "store/Preferences.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SearchText.h"
-#include "store/SessionState.h"
-#include "viewer/ClipEditor.h"
-#include "viewer/ClipViewer.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -184,80 +178,5 @@ void BM_StoreTextClip(benchmark::State& state)
     state.counters["extra_ms"] = medianOf(withMs) - medianOf(withoutMs);
 }
 BENCHMARK(BM_StoreTextClip)->Unit(benchmark::kMillisecond)->Iterations(2000);
-
-// Opening a 1 MB RTF clip in the editor (the viewer loads it, the editor
-// makes it editable).
-void BM_OpenLargeRtfInEditor(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    ClipStore store;
-    store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-    upgradeDatabase(store);
-    QRandomGenerator rng(5);
-    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
-    while (rtf.size() < 1024 * 1024) {
-        rtf += "{\\b " + randomText(rng, 40).toUtf8().replace('\n', ' ') + "}";
-        rtf += randomText(rng, 300).toUtf8().replace('\n', ' ') + "\\par\n";
-    }
-    rtf += "}";
-    const qint64 id = insertClip(store, record(2, QStringLiteral("RTF"), rtf.size()), rtf);
-    const qint64 other = insertClip(store, record(2, QStringLiteral("Text"), 3), QByteArray("abc"));
-    SessionState session;
-    Preferences prefs;
-    ScriptedPrompter prompter;
-    ClipViewer viewer(store, session, prefs, prompter);
-    ClipEditor editor(viewer, store, prompter);
-    editor.setLiveSpelling(state.range(0) != 0);
-    viewer.resize(800, 600);
-    viewer.show();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        state.PauseTiming();
-        viewer.showClip(other);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        viewer.showClip(id);
-        QCoreApplication::processEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    state.counters["bytes"] = double(rtf.size());
-    state.counters["median_ms"] = medianOf(ms);
-}
-BENCHMARK(BM_OpenLargeRtfInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// A 4-million-character text clip shown in the editor: how long the window
-// is held.
-void BM_OpenHugeTextInEditor(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    ClipStore store;
-    store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-    upgradeDatabase(store);
-    QRandomGenerator rng(9);
-    const QByteArray text = randomText(rng, 4 * 1000 * 1000).toUtf8();
-    const qint64 id = insertClip(store, record(2, QStringLiteral("Text"), text.size()), text);
-    const qint64 other = insertClip(store, record(2, QStringLiteral("Text"), 3), QByteArray("abc"));
-    SessionState session;
-    Preferences prefs;
-    ScriptedPrompter prompter;
-    ClipViewer viewer(store, session, prefs, prompter);
-    ClipEditor editor(viewer, store, prompter);
-    viewer.resize(800, 600);
-    viewer.show();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        state.PauseTiming();
-        viewer.showClip(other);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        viewer.showClip(id);
-        QCoreApplication::processEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    state.counters["median_ms"] = medianOf(ms);
-}
-BENCHMARK(BM_OpenHugeTextInEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

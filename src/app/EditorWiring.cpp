@@ -27,6 +27,8 @@ EditorWiring::EditorWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
     if (!viewer || !m_ctx.prompter)
         return;
     m_editor = std::make_unique<ClipEditor>(*viewer, m_ctx.store, *m_ctx.prompter);
+    // A large clip loads while the window keeps answering.
+    viewer->setLoadInBackground(true);
     ClipEditor* editor = m_editor.get();
 
     // The data folder is known once creation has located it.

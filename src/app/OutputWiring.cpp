@@ -119,6 +119,8 @@ void OutputWiring::sendClipByEmail()
         const ClipListRow r = browse->clipModel()->rowAt(row);
         // The editor's current content when it shows this clip.
         const bool inEditor = viewer->shownClipId() == r.id && !viewer->isPictureShown();
+        if (inEditor)
+            viewer->finishTextLoad();
         return clipAttachment(m_ctx.store, r.id, r.type, inEditor ? viewer->textView()->document() : nullptr);
     };
     TfrmSMTP dialog(prefs, *m_ctx.prompter, m_ctx.dataFolder, attachment, &m_main);

@@ -82,6 +82,7 @@ void FileCommands::saveAs()
     const std::optional<QString> path = m_prompter.saveFile(kSaveTitle, QString(), QString::fromLatin1(kTextFilter));
     if (!path)
         return;
+    m_viewer.finishTextLoad(); // the whole text, not the part read so far
     writeOrComplain(*path, textFileBytes(*m_viewer.textView()->document(), *path));
 }
 

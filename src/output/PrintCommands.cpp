@@ -112,6 +112,8 @@ void PrintCommands::printIt(bool preview)
     const Part part = visiblePart();
     if (part == Part::None)
         return;
+    if (part == Part::Text)
+        m_viewer.finishTextLoad(); // the whole text, not the part read so far
     QPrinter& printer = *m_printer;
     printer.setDocName(QString::fromLatin1(kPrintDocumentTitle));
     if (preview) {

@@ -86,11 +86,9 @@ ClipEditor::ClipEditor(ClipViewer& viewer, ClipStore& store, Prompter& prompter,
             return false;
         };
     }
-    // Only real changes of the text count (not the marking of misspelt words).
-    connect(edit->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed || added)
-            m_reformatSnapshot = false;
-    });
+    watchDocument(edit->document());
+    connect(&m_viewer, &ClipViewer::textDocumentReplaced, this, &ClipEditor::watchDocument);
+    connect(&m_viewer, &ClipViewer::textLoaded, this, &ClipEditor::onClipShown);
     connect(edit, &QTextEdit::cursorPositionChanged, this, &ClipEditor::updateToolbar);
     connect(edit, &QTextEdit::selectionChanged, this, &ClipEditor::updateToolbar);
     connect(edit, &QTextEdit::currentCharFormatChanged, this, &ClipEditor::updateToolbar);
@@ -128,10 +126,42 @@ void ClipEditor::setLiveSpelling(bool on)
     if (on == liveSpelling())
         return;
     if (on) {
-        m_highlighter = new SpellHighlighter(*m_spell, editView()->document());
+        m_highlighter = new SpellHighlighter(*m_spell, this);
+        attachHighlighter();
     } else {
         delete m_highlighter.data();
     }
+}
+
+void ClipEditor::attachHighlighter()
+{
+    if (!m_highlighter)
+        return;
+    QTextDocument* doc = editView()->document();
+    // A text too large to mark is left alone: attached, every block would
+    // still be visited on each rehighlight.
+    if (doc->characterCount() > SpellHighlighter::kMaxCharacters) {
+        m_highlighter->setDocument(nullptr);
+        return;
+    }
+    m_highlighter->setDocument(doc);
+    m_highlighter->rehighlight(); // marked as it is shown, not a turn of the event loop later
+}
+
+void ClipEditor::watchDocument(QTextDocument* doc)
+{
+    // Only real changes of the text count (not the marking of misspelt words).
+    connect(doc, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed || added)
+            m_reformatSnapshot = false;
+    });
+    m_reformatSnapshot = false;
+    attachHighlighter();
+}
+
+void ClipEditor::finishLoading()
+{
+    m_viewer.finishTextLoad();
 }
 
 void ClipEditor::refreshSpelling()
@@ -149,6 +179,7 @@ void ClipEditor::spellCheck()
 {
     if (!isEditableClip())
         return;
+    finishLoading();
     if (!m_spell->isReady()) {
         m_prompter.message(MsgIcon::Warning, QStringLiteral("Cuttlebox"),
                            tr("No spelling dictionary is installed."));
@@ -184,7 +215,8 @@ bool ClipEditor::isEditableClip() const
 void ClipEditor::onClipShown(qint64)
 {
     QTextEdit* edit = editView();
-    const bool editable = isEditableClip();
+    // A text still loading in the background is not edited until it is whole.
+    const bool editable = isEditableClip() && !m_viewer.textLoading();
     edit->setReadOnly(!editable);
     if (!editable)
         edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -204,6 +236,9 @@ bool ClipEditor::save()
         m_saving = false;
     });
     if (m_viewer.isPictureShown())
+        return true;
+    // The view holds no text of the clip yet: nothing of it can have changed.
+    if (m_viewer.textLoading())
         return true;
     editView()->viewport()->unsetCursor(); // the pointing hand of a link
     const qint64 id = m_viewer.shownClipId();
@@ -413,6 +448,7 @@ void ClipEditor::undo()
 
 void ClipEditor::popupUndo()
 {
+    finishLoading();
     const QString path = snapshotPath();
     if (!m_reformatSnapshot || path.isEmpty()) {
         undo();
@@ -451,6 +487,7 @@ void ClipEditor::applyCase(CaseChange change)
 {
     if (!isEditableClip())
         return;
+    finishLoading();
     showClipTab();
     focusEditor();
     QTextEdit* edit = editView();
@@ -500,6 +537,7 @@ void ClipEditor::reformat()
 {
     if (!isEditableClip())
         return;
+    finishLoading();
     QTextDocument* doc = editView()->document();
     const QString path = snapshotPath();
     if (!path.isEmpty()) {
@@ -517,6 +555,7 @@ void ClipEditor::clipFont()
 {
     if (!isEditableClip() || !m_chooseFont)
         return;
+    finishLoading();
     const std::optional<QFont> chosen = m_chooseFont(editView()->currentCharFormat().font());
     if (chosen) {
         QTextCharFormat f;
@@ -588,6 +627,7 @@ void ClipEditor::findWithinClip()
 
 void ClipEditor::replaceWithinClip()
 {
+    finishLoading();
     if (!m_replaceDialog)
         m_replaceDialog = makeDialog(true);
     m_replaceDialog->setFindText(editView()->textCursor().selectedText());
@@ -599,6 +639,7 @@ void ClipEditor::replaceWithinClip()
 
 bool ClipEditor::findNext(FindReplaceDialog* dialog)
 {
+    finishLoading();
     QTextEdit* edit = editView();
     QTextDocument* doc = edit->document();
     const QTextCursor caret = edit->textCursor();
@@ -628,6 +669,7 @@ bool ClipEditor::findNext(FindReplaceDialog* dialog)
 
 void ClipEditor::replaceOnce(FindReplaceDialog* dialog)
 {
+    finishLoading();
     m_replaceAllRunning = true;
     QTextEdit* edit = editView();
     QTextCursor c = edit->textCursor();

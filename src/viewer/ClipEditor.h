@@ -17,6 +17,7 @@
 class QAction;
 class QFont;
 class QTextCharFormat;
+class QTextDocument;
 class QTextEdit;
 
 namespace cb {
@@ -109,6 +110,11 @@ private:
     void wireToolbar();
     void wireViewerPopup();
     void onClipShown(qint64 clipId);
+    // The view's document was replaced (another clip): follow it.
+    void watchDocument(QTextDocument* doc);
+    void attachHighlighter();
+    // Commands that work on the whole text wait for a text still loading.
+    void finishLoading();
     void updateToolbar();
     void updateCopyCut();
     void mergeFormat(const QTextCharFormat& format);

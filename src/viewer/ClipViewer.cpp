@@ -8,6 +8,7 @@
 #include "store/SessionState.h"
 #include "viewer/ClipTextView.h"
 #include "viewer/PictureView.h"
+#include "viewer/TextLoader.h"
 #include "viewer/WebAddress.h"
 #include "viewer/WebPane.h"
 #include "viewer/WelcomePage.h"
@@ -21,6 +22,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -57,6 +60,10 @@ ClipViewer::ClipViewer(ClipStore& store, SessionState& session, const Preference
 {
     setObjectName(QStringLiteral("tc1"));
     m_openExternally = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    m_loader = std::make_unique<TextLoader>([this](std::unique_ptr<QTextDocument> doc) {
+        installDocument(std::move(doc));
+        emit textLoaded(m_clipId);
+    });
     if (m_store.isOpen() && !m_store.path().isEmpty())
         m_dataFolder = QFileInfo(m_store.path()).absolutePath();
     buildWidgets();
@@ -279,9 +286,12 @@ void ClipViewer::reset()
     m_clipUrl.clear();
     setLaunchClipUrlEnabled(false);
     m_picture = false;
+    stopLoading();
     m_text->clear();
     m_text->markAddresses();
     m_loaded.clear();
+    m_loadedContent.clear();
+    m_loadedStale = false;
     m_pictureView->clear();
     m_comments->clear();
     m_comments->document()->setModified(false);
@@ -290,34 +300,69 @@ void ClipViewer::reset()
     emit clipShown(0);
 }
 
+const TextBuffer& ClipViewer::loadedText() const
+{
+    if (m_loadedStale) {
+        m_loadedStale = false;
+        try {
+            m_loaded.loadContent(m_loadedContent);
+        } catch (const std::exception&) {
+            m_loaded.clear();
+        }
+    }
+    return m_loaded;
+}
+
+bool ClipViewer::textLoading() const
+{
+    return m_loader && m_loader->isLoading();
+}
+
+void ClipViewer::finishTextLoad()
+{
+    if (std::unique_ptr<QTextDocument> doc = m_loader->takeNow()) {
+        installDocument(std::move(doc));
+        emit textLoaded(m_clipId);
+    }
+}
+
+void ClipViewer::stopLoading()
+{
+    m_loader->cancel();
+    m_text->setPlaceholderText(QString());
+}
+
+void ClipViewer::installDocument(std::unique_ptr<QTextDocument> doc)
+{
+    // A document built apart and then attached is laid out by the view as it
+    // is shown; filling the view's own document laid out every line as it
+    // went in (seconds for a few million characters).
+    const QPointer<QTextDocument> old = m_text->document();
+    doc->setParent(m_text);
+    QTextDocument* shown = doc.release();
+    m_text->setDocument(shown);
+    if (old && old->parent() == m_text)
+        delete old.data();
+    m_text->horizontalScrollBar()->setValue(0);
+    m_text->verticalScrollBar()->setValue(0);
+    m_text->markAddresses();
+    emit textDocumentReplaced(shown);
+}
+
 void ClipViewer::loadText(const QByteArray& content)
 {
     m_loaded.clear();
-    try {
-        m_loaded.loadContent(content);
-    } catch (const std::exception&) {
-        m_loaded.clear(); // unreadable content shows as an empty text
+    m_loadedContent = content;
+    m_loadedStale = true;
+    if (m_loadInBackground && content.size() > kBackgroundTextBytes) {
+        // Empty and read-only until the text is in.
+        installDocument(std::make_unique<QTextDocument>());
+        m_text->setPlaceholderText(tr("Loading..."));
+        m_loader->start(content);
+        return;
     }
-    m_text->setUpdatesEnabled(false);
-    QTextDocument* doc = m_text->document();
-    doc->clear();
-    doc->setDefaultFont(m_loaded.document().defaultFont());
-    if (!m_loaded.document().isEmpty()) {
-        // Read a second time straight into the shown document: copying the
-        // loaded one in as a fragment takes most of a second for 1 MB.
-        doc->setUndoRedoEnabled(false);
-        try {
-            TextBuffer::loadInto(*doc, content);
-        } catch (const std::exception&) {
-            doc->clear();
-        }
-        doc->setUndoRedoEnabled(true);
-    }
-    doc->clearUndoRedoStacks();
-    doc->setModified(false);
-    m_text->moveCursor(QTextCursor::Start);
-    m_text->markAddresses();
-    m_text->setUpdatesEnabled(true);
+    stopLoading();
+    installDocument(documentFromContent(content));
 }
 
 void ClipViewer::showClip(qint64 clipId)
@@ -364,9 +409,12 @@ void ClipViewer::showClip(qint64 clipId)
         // Content that cannot be drawn leaves an empty pane, never the
         // previous clip's picture.
         m_pictureView->setImage(ok ? pic.image() : QImage());
+        stopLoading();
         m_text->clear();
         m_text->markAddresses();
         m_loaded.clear();
+        m_loadedContent.clear();
+        m_loadedStale = false;
     } else {
         m_textClipShown = true;
         loadText(content);
@@ -525,6 +573,7 @@ void ClipViewer::viewAsHtml()
 {
     if (!m_web)
         return;
+    finishTextLoad();
     const QString comments = m_comments->toPlainText();
     const bool useComments = !comments.isEmpty() && comments.contains(QLatin1String("html"), Qt::CaseInsensitive);
     loadHtmlIntoBrowser(useComments ? comments : m_text->toPlainText());

@@ -12,12 +12,14 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
+class QTextDocument;
 class QVBoxLayout;
 
 namespace cb {
@@ -26,6 +28,7 @@ class ClipStore;
 class Prompter;
 class ClipTextView;
 class PictureView;
+class TextLoader;
 class WebPane;
 struct Preferences;
 struct SessionState;
@@ -54,8 +57,20 @@ public:
     qint64 shownClipId() const { return m_clipId; }
     bool isPictureShown() const { return m_clipId > 0 && m_picture; }
     bool textClipShown() const { return m_textClipShown; }
-    // The text as loaded from the store (EditCache), for change detection.
-    const TextBuffer& loadedText() const { return m_loaded; }
+    // The text as loaded from the store (EditCache), read when asked for.
+    const TextBuffer& loadedText() const;
+
+    // --- large texts --------------------------------------------------------
+    // With background loading on, text content over this many bytes is read
+    // on a worker thread: the text view stays empty and read-only meanwhile
+    // (textLoading()) and the text arrives from the event loop (textLoaded).
+    // Off, every text is in the view when showClip returns.
+    static constexpr qsizetype kBackgroundTextBytes = 512 * 1024;
+    void setLoadInBackground(bool on) { m_loadInBackground = on; }
+    bool textLoading() const;
+    // For commands that need the whole text: a text still being read is
+    // waited for and shown now.
+    void finishTextLoad();
 
     // --- tabs (tc1Change) -----------------------------------------------
     Tab currentTab() const;
@@ -122,6 +137,10 @@ signals:
     void aboutToChangeClip();
     // A clip was shown (0: none); Item Properties follows it.
     void clipShown(qint64 clipId);
+    // The text view holds a new document (each text clip comes in its own).
+    void textDocumentReplaced(QTextDocument* doc);
+    // A text read in the background is now whole in the view.
+    void textLoaded(qint64 clipId);
     // A tab was applied; textShown tells whether the text view is on show.
     void tabApplied(cb::ClipViewer::Tab tab, bool textShown);
     void fullPaneToggled(bool on);
@@ -141,6 +160,8 @@ private:
     void applyTab(bool byUser);
     void updateTextCommands();
     void loadText(const QByteArray& content);
+    void installDocument(std::unique_ptr<QTextDocument> doc);
+    void stopLoading();
     void showPopup(const QPoint& globalPos);
     void popupCopy();
     void popupPaste();
@@ -165,7 +186,11 @@ private:
     QMenu* m_popup = nullptr;
     QList<QAction*> m_actions;
 
-    TextBuffer m_loaded;
+    mutable TextBuffer m_loaded;
+    mutable bool m_loadedStale = false;
+    QByteArray m_loadedContent;
+    std::unique_ptr<TextLoader> m_loader;
+    bool m_loadInBackground = false;
     qint64 m_clipId = 0;
     QString m_clipUrl;
     bool m_picture = false;

@@ -6,8 +6,8 @@
 
 namespace cb {
 
-SpellHighlighter::SpellHighlighter(SpellChecker& checker, QTextDocument* doc)
-    : QSyntaxHighlighter(doc), m_checker(checker)
+SpellHighlighter::SpellHighlighter(SpellChecker& checker, QObject* parent)
+    : QSyntaxHighlighter(parent), m_checker(checker)
 {
 }
 

@@ -11,7 +11,8 @@ class SpellChecker;
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
-    SpellHighlighter(SpellChecker& checker, QTextDocument* doc);
+    // Marks nothing until given a document (setDocument).
+    SpellHighlighter(SpellChecker& checker, QObject* parent);
 
     // Documents longer than this (characters) are not marked.
     static constexpr int kMaxCharacters = 300000;
