@@ -13,10 +13,10 @@ PKGS=(
   # libraries
   libsqlite3-dev libsodium-dev libdeflate-dev libhunspell-dev hunspell-en-us
   libcurl4-openssl-dev libemf2svg-dev libcanberra-dev libpcre2-dev
-  libx11-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev libatspi2.0-dev zlib1g-dev
+  libx11-dev libxext-dev libxtst-dev libxfixes-dev libxcb1-dev libx11-xcb-dev libatspi2.0-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless desktop for tests and for `make run` without a display
-  xvfb openbox trayer xclip xdotool x11-utils x11-apps
+  xvfb openbox trayer xclip xdotool x11-utils x11-apps x11-xserver-utils
   dbus-daemon dbus-bin at-spi2-core
   fonts-dejavu-core sqlite3 python3
   # output tests: PDF read-back, a loopback SMTP server, a self-signed certificate,

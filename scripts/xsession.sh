@@ -4,6 +4,8 @@
 # with the accessibility bus on it (programs' text carets are read there).
 # Each is stopped by its own PID when the command ends.
 #   scripts/xsession.sh [--no-tray] COMMAND [ARGS...]
+# XSESSION_SCREEN sets the screen (default 1280x1024x24); XSESSION_MONITORS
+# splits it into monitors, e.g. "3840/600x4320/340+0+0 3840/600x4320/340+3840+0".
 set -u
 
 want_tray=1
@@ -30,10 +32,10 @@ wait_until() { # timeout-seconds command...
 
 # Xvfb picks a free display and writes its number to the fd we give it.
 exec 3>"$session/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$session/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 ${XSESSION_SCREEN:-1280x1024x24} -nolisten tcp >"$session/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
-wait_until 10 test -s "$session/display" || { echo "xsession: Xvfb did not start" >&2; cat "$session/xvfb.log" >&2; exit 1; }
+wait_until 30 test -s "$session/display" || { echo "xsession: Xvfb did not start" >&2; cat "$session/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$session/display")"
 export XDG_RUNTIME_DIR="$session/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
@@ -59,8 +61,18 @@ fi
 
 openbox --sm-disable >"$session/openbox.log" 2>&1 &
 pids+=($!)
-wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-  || { echo "xsession: openbox did not start" >&2; exit 1; }
+wait_until 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+  || { echo "xsession: openbox did not start" >&2; cat "$session/openbox.log" >&2; exit 1; }
+
+# Monitors: the first takes Xvfb's one output, the others are virtual.
+output=screen
+n=0
+for geometry in ${XSESSION_MONITORS:-}; do
+  xrandr --setmonitor "monitor$n" "$geometry" "$output" >/dev/null \
+    || { echo "xsession: monitor $geometry refused" >&2; exit 1; }
+  output=none
+  n=$((n + 1))
+done
 
 if [ $want_tray -eq 1 ]; then
   trayer --edge bottom --align right --widthtype request --height 24 >"$session/trayer.log" 2>&1 &

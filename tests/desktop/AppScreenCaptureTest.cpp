@@ -5,11 +5,16 @@
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QSize>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 namespace {
+
+// Grabbing an 8K screen takes the X server seconds on a busy machine.
+constexpr int kStoreMs = 120000;
+constexpr int kShowMs = 60000;
 
 // Names and types of the stored clips, read-only; empty while it is busy.
 QStringList clipNames(const QString& dbPath)
@@ -30,11 +35,19 @@ QStringList clipNames(const QString& dbPath)
     return names;
 }
 
-QString screenSize()
+QSize screenSize()
 {
-    // "1280x1024" from xdotool's display geometry "1280 1024".
-    const QStringList wh = cbtest::toolOutput("xdotool", {"getdisplaygeometry"}).simplified().split(' ');
-    return wh.size() == 2 ? wh[0] + " x " + wh[1] : QString();
+    // The root window spans every monitor ("  Width: 1280" in xwininfo's
+    // answer); xdotool's display geometry is the first monitor's only.
+    QSize size;
+    for (const QString& line : cbtest::toolOutput("xwininfo", {"-root"}).split('\n')) {
+        const QString l = line.trimmed();
+        if (l.startsWith("Width:"))
+            size.setWidth(l.mid(6).trimmed().toInt());
+        else if (l.startsWith("Height:"))
+            size.setHeight(l.mid(7).trimmed().toInt());
+    }
+    return size;
 }
 
 bool xdotool(const QStringList& args)
@@ -58,54 +71,57 @@ TEST(AppScreenCapture, WholeScreenAreaAndEscape)
         },
         30000))
         << app->readAll().toStdString();
-    const QString size = screenSize();
-    ASSERT_FALSE(size.isEmpty());
+    const QSize screen = screenSize();
+    ASSERT_FALSE(screen.isEmpty());
 
     // Capture Screen (Shift+F12) with our window active.
     ASSERT_TRUE(xdotool({"windowactivate", "--sync", window}));
     ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "shift+F12"}));
-    const QString whole = "Image " + size + "|Bitmap";
-    ASSERT_TRUE(cbtest::waitFor([&] { return clipNames(run.databasePath()).contains(whole); }, 20000))
+    const QString whole = QString("Image %1 x %2|Bitmap").arg(screen.width()).arg(screen.height());
+    ASSERT_TRUE(cbtest::waitFor([&] { return clipNames(run.databasePath()).contains(whole); }, kStoreMs))
         << clipNames(run.databasePath()).join(", ").toStdString();
     // The window comes back.
-    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
+    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, kShowMs));
 
-    // Capture Screen Area: a drag of 200 x 150 pixels.
+    // Capture Screen Area: a drag of 200 x 150 pixels across the middle of
+    // the screen, where two monitors side by side meet.
+    auto areaSelectorShown = [] {
+        return !cbtest::toolOutput("xdotool", {"search", "--onlyvisible", "--name", "^Cuttlebox Capture Area$"})
+                    .trimmed()
+                    .isEmpty();
+    };
     auto startArea = [&] {
         const QStringList w = cbtest::visibleMainWindows(app);
         if (w.isEmpty() || !xdotool({"windowactivate", "--sync", w.first()}))
             return false;
         if (!xdotool({"key", "--clearmodifiers", "ctrl+shift+F12"}))
             return false;
-        return cbtest::waitFor(
-            [&] {
-                return !cbtest::toolOutput("xdotool", {"search", "--onlyvisible", "--name", "^Cuttlebox Capture Area$"})
-                            .trimmed()
-                            .isEmpty();
-            },
-            10000);
+        return cbtest::waitFor(areaSelectorShown, kShowMs);
     };
     ASSERT_TRUE(startArea());
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", "100", "100"}));
+    const int left = screen.width() / 2 - 100;
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(left), "100"}));
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", "200", "180"}));
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", "300", "250"}));
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(left + 100), "180"}));
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(left + 200), "250"}));
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
     ASSERT_TRUE(cbtest::waitFor([&] { return clipNames(run.databasePath()).contains("Image 200 x 150|Bitmap"); },
-                                20000))
+                                kStoreMs))
         << clipNames(run.databasePath()).join(", ").toStdString();
-    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
+    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, kShowMs));
 
     // Esc leaves nothing behind: a whole-screen capture made after it is the
     // only clip added.
     const qsizetype before = clipNames(run.databasePath()).size();
     ASSERT_TRUE(startArea());
     ASSERT_TRUE(xdotool({"key", "Escape"}));
-    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
+    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, kShowMs));
+    // The key that follows must reach the main window, not the closing area.
+    ASSERT_TRUE(cbtest::waitFor([&] { return !areaSelectorShown(); }, kShowMs));
     ASSERT_TRUE(xdotool({"windowactivate", "--sync", cbtest::visibleMainWindows(app).value(0)}));
     ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "shift+F12"}));
-    ASSERT_TRUE(cbtest::waitFor([&] { return clipNames(run.databasePath()).size() > before; }, 20000));
-    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
+    ASSERT_TRUE(cbtest::waitFor([&] { return clipNames(run.databasePath()).size() > before; }, kStoreMs));
+    ASSERT_TRUE(cbtest::waitFor([&] { return !cbtest::visibleMainWindows(app).isEmpty(); }, kShowMs));
     const QStringList after = clipNames(run.databasePath());
     EXPECT_EQ(after.size(), before + 1) << after.join(", ").toStdString();
     EXPECT_EQ(after.last(), whole);

@@ -6,6 +6,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Hotkeys.h"
 #include "platform/x11/X11Keyboard.h"
+#include "platform/x11/X11ScreenGrab.h"
 #include "platform/x11/X11SelectionWatcher.h"
 #include "platform/x11/X11Windows.h"
 
@@ -490,7 +491,10 @@ QImage X11Desktop::grabScreen(const QRect& area)
     if (!isAvailable() || !s)
         return {};
     const QRect r = area.isValid() ? area : s->geometry();
-    return s->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    QImage shot = x11::grabRootThroughSharedMemory(*m_conn, r);
+    if (shot.isNull())
+        shot = s->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    return shot;
 }
 
 } // namespace cb
