@@ -1,6 +1,7 @@
-// Opening large clips in the clip editor: a 1 MB RTF clip, and a
-// 4-million-character text clip with the longest time the window's event loop
-// was held while it loaded; saving that clip back.
+// Opening large clips in the clip editor: a 1 MB RTF clip, a text just small
+// enough for live spelling, and a 4-million-character text clip, each with
+// the longest time the window's event loop was held while it loaded; saving
+// the largest back.
 #include "platform/sim/ScriptedPrompter.h"
 #include "store/ClipRows.h"
 #include "store/ClipStore.h"
@@ -222,6 +223,28 @@ void BM_OpenHugeTextInEditor(benchmark::State& state)
     state.counters["max_stall_ms"] = medianOf(stalls);
 }
 BENCHMARK(BM_OpenHugeTextInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A text clip just under the size live spelling marks (250,000 characters),
+// with and without live spelling: what marking every word on opening costs.
+void BM_OpenMarkableTextInEditor(benchmark::State& state)
+{
+    EditorBench b;
+    b.editor->setLiveSpelling(state.range(0) != 0);
+    QRandomGenerator rng(11);
+    const QByteArray text = randomText(rng, 250000).toUtf8();
+    const int chars = charactersOf(text);
+    const qint64 id = insertClip(b.store, record(QStringLiteral("Text"), text.size()), text);
+    std::vector<double> ms;
+    std::vector<double> stalls;
+    for (auto _ : state) {
+        const OpenFigures f = openFromEventLoop(b, id, chars);
+        ms.push_back(f.completeMs);
+        stalls.push_back(f.maxStallMs);
+    }
+    state.counters["median_ms"] = medianOf(ms);
+    state.counters["max_stall_ms"] = medianOf(stalls);
+}
+BENCHMARK(BM_OpenMarkableTextInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Saving that clip after a one-character change (leaving the editor).
 void BM_SaveHugeTextFromEditor(benchmark::State& state)

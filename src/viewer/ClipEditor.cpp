@@ -127,6 +127,7 @@ void ClipEditor::setLiveSpelling(bool on)
         return;
     if (on) {
         m_highlighter = new SpellHighlighter(*m_spell, this);
+        m_highlighter->setView(editView());
         attachHighlighter();
     } else {
         delete m_highlighter.data();
@@ -145,7 +146,7 @@ void ClipEditor::attachHighlighter()
         return;
     }
     m_highlighter->setDocument(doc);
-    m_highlighter->rehighlight(); // marked as it is shown, not a turn of the event loop later
+    m_highlighter->markVisible(); // marked as it is shown, not a turn of the event loop later
 }
 
 void ClipEditor::watchDocument(QTextDocument* doc)
@@ -167,7 +168,7 @@ void ClipEditor::finishLoading()
 void ClipEditor::refreshSpelling()
 {
     if (m_highlighter)
-        m_highlighter->rehighlight();
+        m_highlighter->recheck();
 }
 
 SpellCheckDialog* ClipEditor::spellDialog() const

@@ -14,6 +14,8 @@
 #include "viewer/SpellChecker.h"
 #include "viewer/SpellHighlighter.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -168,6 +170,34 @@ TEST_F(SpellEditor, LiveMarkingFollowsTheDictionary)
     editor->editView()->moveCursor(QTextCursor::End);
     editor->editView()->insertPlainText(" mispeled");
     EXPECT_FALSE(marked(doc, doc->characterCount() - 3));
+}
+
+TEST_F(SpellEditor, LiveMarkingChecksTheLinesOnShowAndTheRestAsTheyComeIntoView)
+{
+    editor->setLiveSpelling(true);
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QString("line %1 has a wordz in it\n").arg(i);
+    viewer->showClip(addText(text));
+    QTextEdit* view = editor->editView();
+    QTextDocument* doc = view->document();
+    const auto wordzOfLine = [&](int line) {
+        const QTextBlock b = doc->findBlockByNumber(line);
+        return b.position() + int(b.text().indexOf("wordz")) + 1;
+    };
+    EXPECT_TRUE(marked(doc, wordzOfLine(0)));
+    EXPECT_FALSE(marked(doc, wordzOfLine(2990))); // far below: not checked on opening
+
+    // Scrolled to the end, the lines there are checked.
+    view->moveCursor(QTextCursor::End);
+    view->ensureCursorVisible();
+    ASSERT_TRUE(cbtest::waitFor([&] { return marked(doc, wordzOfLine(2990)); }));
+    // A word typed far down is marked as typed; a change of dictionary reaches it.
+    view->insertPlainText("anotherz");
+    EXPECT_TRUE(marked(doc, doc->characterCount() - 3));
+    editor->spellChecker().addWord("wordz");
+    editor->refreshSpelling();
+    EXPECT_FALSE(marked(doc, wordzOfLine(2990)));
 }
 
 // A picture of the dialog for a person to look at (CB_SCREENSHOT_DIR).
