@@ -220,12 +220,28 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
     const bool flagsApply = !snapshot || snapshot->ownWrite;
     const bool captureOwn = flagsApply && m_session.captureFromOwnWindow;
     bool ownGone = false;
+    ClipboardSnapshot ownContent;
     if (snapshot && snapshot->ownWrite && captureOwn) {
-        // Nothing of our own write is in its snapshot: it is read from
-        // ourselves while it is still ours.
-        ownGone = !m_desktop.ownsClipboard();
-        snapshot = nullptr;
-        m_snapshot = nullptr;
+        // Nothing of our own write is in its snapshot. What it wrote is kept
+        // beside its flag, so it is stored whoever holds the clipboard now;
+        // else it is read from ourselves while it is still ours.
+        if (!m_session.captureFromOwnWindowContent.isEmpty()) {
+            ownContent.sequence = snapshot->sequence;
+            ownContent.ownWrite = true;
+            ownContent.foreground = m_desktop.foregroundWindow();
+            if (const std::optional<WindowInfo> info = m_desktop.windowInfo(ownContent.foreground))
+                ownContent.foregroundTitle = info->title;
+            for (const auto& [format, bytes] : std::as_const(m_session.captureFromOwnWindowContent)) {
+                ownContent.formats.append(format);
+                ownContent.data.insert(format, bytes);
+            }
+            snapshot = &ownContent;
+            m_snapshot = &ownContent;
+        } else {
+            ownGone = !m_desktop.ownsClipboard();
+            snapshot = nullptr;
+            m_snapshot = nullptr;
+        }
     }
     const bool ownWrite =
         (flagsApply && m_session.ownClipboardWrite) || (ourChange && !captureOwn) || ownGone;
@@ -302,6 +318,7 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
     if (flagsApply) {
         m_session.ownClipboardWrite = false;
         m_session.captureFromOwnWindow = false;
+        m_session.captureFromOwnWindowContent.clear();
     }
     m_textInCopyOrder = m_session.lastClipboardText;
     if (ownWriteAhead)

@@ -168,10 +168,14 @@ void ScreenCapture::finish(const QImage& picture)
         buf.open(QIODevice::WriteOnly);
         picture.save(&buf, "PNG", 10); // speed over size: the store keeps its own form
         // Our own change, to be captured although it comes from us.
+        const ClipboardFormats formats{{QStringLiteral("image/png"), png}};
         m_session.captureFromOwnWindow = true;
-        copied = m_desktop.setClipboard({{QStringLiteral("image/png"), png}});
-        if (!copied)
+        m_session.captureFromOwnWindowContent = formats;
+        copied = m_desktop.setClipboard(formats);
+        if (!copied) {
             m_session.captureFromOwnWindow = false;
+            m_session.captureFromOwnWindowContent.clear();
+        }
     }
     if (showMainWindow)
         showMainWindow();

@@ -12,6 +12,9 @@ struct SessionState {
     bool ownClipboardWrite = false;
     // One-shot: the next change from our own window is captured (screen capture).
     bool captureFromOwnWindow = false;
+    // What that change put on the clipboard: it is stored from here, also
+    // when another program took the clipboard before capture got to it.
+    ClipboardFormats captureFromOwnWindowContent;
     // The last text put on or taken from the clipboard; a repeat is not stored.
     QString lastClipboardText;
     // The window last in the foreground while AutoPaste is on.

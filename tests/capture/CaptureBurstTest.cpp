@@ -204,6 +204,28 @@ TEST_F(SnapshotCapture, ScreenCaptureInsideABurstIsStoredBetweenTheOthers)
     EXPECT_EQ(clips()[0].type, "Bitmap");
 }
 
+TEST_F(SnapshotCapture, ScreenCaptureWhoseClipboardWasTakenBeforeCaptureGotToItIsStored)
+{
+    // The picture is our own data: another program's copy made before the
+    // capture was handled does not lose it.
+    const QByteArray picture = pngBytes(7, 3);
+    desktop.setExternalClipboard(textOffer("before the capture"));
+    session.captureFromOwnWindow = true;
+    session.captureFromOwnWindowContent = {{QStringLiteral("image/png"), picture}};
+    desktop.setClipboard(session.captureFromOwnWindowContent);
+    desktop.setExternalClipboard(textOffer("taken over"));
+    settle();
+    const QList<ClipRecord> all = clips();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[2].name, "before the capture");
+    EXPECT_EQ(all[1].type, "Bitmap");
+    EXPECT_EQ(all[1].name, "Image 7 x 3");
+    EXPECT_EQ(all[0].name, "taken over");
+    EXPECT_FALSE(session.captureFromOwnWindow);
+    EXPECT_TRUE(session.captureFromOwnWindowContent.isEmpty());
+    EXPECT_EQ(cycle->lostCopies(), 0u);
+}
+
 TEST_F(SnapshotCapture, RulesAndTheDuplicateCheckActInCopyOrderDuringABurst)
 {
     // Rows 1..3; the fixture's default category is 2.
