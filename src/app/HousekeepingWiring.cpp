@@ -45,10 +45,10 @@ HousekeepingWiring::HousekeepingWiring(AppContext& ctx, TfrmMain& main, QObject*
     }
 }
 
-void HousekeepingWiring::backupNow()
+std::optional<BackupOutcome> HousekeepingWiring::runBackup()
 {
     if (m_backingUp || !m_ctx.store.isOpen())
-        return;
+        return std::nullopt;
     m_backingUp = true;
     BackupOutcome out;
     try {
@@ -59,31 +59,27 @@ void HousekeepingWiring::backupNow()
         out.error = QString::fromUtf8(e.what());
     }
     m_backingUp = false;
-    if (!m_ctx.prompter)
+    return out;
+}
+
+void HousekeepingWiring::backupNow()
+{
+    const std::optional<BackupOutcome> out = runBackup();
+    if (!out || !m_ctx.prompter)
         return;
-    if (out.ok)
+    if (out->ok)
         m_ctx.prompter->message(MsgIcon::Information, kTitle,
-                                QStringLiteral("Database Files Backed Up to ") + m_ctx.dataFolder + out.folder);
+                                QStringLiteral("Database Files Backed Up to ") + m_ctx.dataFolder + out->folder);
     else
-        m_ctx.prompter->error(QStringLiteral("The database could not be backed up: ") + out.error);
+        m_ctx.prompter->error(QStringLiteral("The database could not be backed up: ") + out->error);
 }
 
 void HousekeepingWiring::backupAtClose()
 {
-    if (m_backingUp || !m_ctx.store.isOpen())
-        return;
-    m_backingUp = true;
-    BackupOutcome out;
-    try {
-        WaitCursor wait;
-        out = backupDatabase(m_ctx.store, m_ctx.dataFolder);
-    } catch (const std::exception& e) {
-        out.error = QString::fromUtf8(e.what());
-    }
-    m_backingUp = false;
+    const std::optional<BackupOutcome> out = runBackup();
     // Reported, but the program still ends: the database itself is intact.
-    if (!out.ok && m_ctx.prompter)
-        m_ctx.prompter->error(QStringLiteral("The database could not be backed up: ") + out.error);
+    if (out && !out->ok && m_ctx.prompter)
+        m_ctx.prompter->error(QStringLiteral("The database could not be backed up: ") + out->error);
 }
 
 void HousekeepingWiring::packNow()

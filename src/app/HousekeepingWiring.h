@@ -2,7 +2,11 @@
 // The store's housekeeping in the running program: the purge before the tree
 // is built, File > Backup Database, the copy made at close when "Create copy
 // on exit." is on, and Tools > Pack Database.
+#include "store/Backup.h"
+
 #include <QObject>
+
+#include <optional>
 
 namespace cb {
 
@@ -21,6 +25,8 @@ public:
 
 private:
     void backupAtClose();
+    // None when a backup is already running or there is no database.
+    std::optional<BackupOutcome> runBackup();
 
     AppContext& m_ctx;
     TfrmMain& m_main;

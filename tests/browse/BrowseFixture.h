@@ -1,6 +1,7 @@
 #pragma once
 // A real database in a temporary folder with the browse panes on top of it,
 // every question answered by a scripted prompter.
+#include "PanesFixture.h"
 #include "browse/BrowsePanes.h"
 #include "browse/CategoryTreeView.h"
 #include "browse/ClipListView.h"
@@ -27,40 +28,14 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(" | 
 
 namespace browsetest {
 
-class BrowseTest : public ::testing::Test {
+class BrowseTest : public cbtest::PanesFixture {
 protected:
-    QTemporaryDir dir;
-    cb::ClipStore store;
-    cb::SessionState session;
-    cb::Preferences prefs;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
-    std::unique_ptr<QWidget> window;
-    std::unique_ptr<cb::BrowsePanes> panes;
     QQueue<std::optional<QString>> names; // answers of the name dialog
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        cb::upgradeDatabase(store);
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
-    }
-
-    void TearDown() override
-    {
-        panes.reset();
-        window.reset();
-    }
 
     // A fresh set of panes on the same database, with the tree loaded.
     void start()
     {
-        panes.reset();
-        window = std::make_unique<QWidget>();
-        panes = std::make_unique<cb::BrowsePanes>(store, session, prefs, *creator, prompter, window.get());
+        makePanes();
         panes->setNameAsker([this](const QString&) {
             return names.isEmpty() ? std::optional<QString>() : names.dequeue();
         });

@@ -24,12 +24,6 @@
 namespace cbtest {
 namespace {
 
-QString fileText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 class PickerX11 : public ::testing::Test, protected CaptureParts {
 protected:
     void SetUp() override
@@ -79,7 +73,7 @@ protected:
     // The target's caret as the target itself reports it.
     QRect targetCaret(cb::WindowId target)
     {
-        const QStringList parts = fileText(world->targetFile(target) + QStringLiteral(".caret")).split(' ');
+        const QStringList parts = world->targetRecord(target, QStringLiteral("caret")).split(' ');
         if (parts.size() != 4)
             return {};
         return QRect(parts[0].toInt(), parts[1].toInt(), qMax(1, parts[2].toInt()), parts[3].toInt());

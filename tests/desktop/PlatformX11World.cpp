@@ -115,6 +115,12 @@ QString X11World::targetFile(cb::WindowId target) const
     return {};
 }
 
+QString X11World::targetRecord(cb::WindowId target, const QString& suffix) const
+{
+    QFile f(targetFile(target) + QLatin1Char('.') + suffix);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 qint64 X11World::targetPid(cb::WindowId target) const
 {
     for (const Target& t : m_targets)

@@ -31,6 +31,8 @@ public:
     // The target's output file (its text; ".keys" and ".caret" beside it)
     // and its process id.
     QString targetFile(cb::WindowId target) const;
+    // What the target wrote beside its text: "keys" or "caret".
+    QString targetRecord(cb::WindowId target, const QString& suffix) const;
     qint64 targetPid(cb::WindowId target) const;
 
     // Runs a short tool to its end while our event loop keeps running.

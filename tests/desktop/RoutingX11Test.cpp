@@ -16,12 +16,6 @@
 namespace cbtest {
 namespace {
 
-QString fileText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 class RoutingX11 : public ::testing::Test, protected CaptureParts {
 protected:
     void SetUp() override
@@ -33,7 +27,7 @@ protected:
     }
     void TearDown() override { cycle.reset(); }
 
-    QString keys(cb::WindowId w) { return fileText(world->targetFile(w) + QStringLiteral(".keys")); }
+    QString keys(cb::WindowId w) { return world->targetRecord(w, QStringLiteral("keys")); }
     bool textBecomes(cb::WindowId w, const QString& text)
     {
         return waitFor([&] { return world->targetText(w) == text; }, 5000);

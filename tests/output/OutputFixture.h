@@ -2,6 +2,7 @@
 // A real database in a temporary folder with the clip list and the viewer on
 // top of it, every question answered by a scripted prompter.
 #include "EmfTestImages.h"
+#include "PanesFixture.h"
 #include "browse/BrowsePanes.h"
 #include "browse/ClipListView.h"
 #include "capture/ClipCreator.h"
@@ -51,38 +52,13 @@ inline QByteArray textContent(const QString& text)
     return b.saveContent();
 }
 
-class OutputTest : public ::testing::Test {
+class OutputTest : public cbtest::PanesFixture {
 protected:
-    QTemporaryDir dir;
-    cb::ClipStore store;
-    cb::SessionState session;
-    cb::Preferences prefs;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
-    std::unique_ptr<QWidget> window;
-    std::unique_ptr<cb::BrowsePanes> panes;
     cb::ClipViewer* viewer = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        cb::upgradeDatabase(store);
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
-    }
-
-    void TearDown() override
-    {
-        panes.reset();
-        window.reset();
-    }
 
     void start()
     {
-        window = std::make_unique<QWidget>();
-        panes = std::make_unique<cb::BrowsePanes>(store, session, prefs, *creator, prompter, window.get());
+        makePanes();
         viewer = new cb::ClipViewer(store, session, prefs, prompter, window.get());
         QObject::connect(panes.get(), &cb::BrowsePanes::clipSelected, viewer, &cb::ClipViewer::showClipKeepingTab);
         panes->loadCategoryTree();
