@@ -1,7 +1,7 @@
 // The clip list over a generated history of a million clips (make history
 // N=1000000 DIR=...; CB_HISTORY names the folder or the file, default
-// build/history): opening the category (first screen painted), Ctrl+End, and
-// sorting by Name, Size and Date, each as median and p95, with the memory
+// build/history): opening the category (first screen painted), Ctrl+End,
+// scrollbar jumps into the middle, and sorting by Name, Size and Date, each as median and p95, with the memory
 // the listed category costs. The first run moves every clip of the history
 // into its default category, so that one category holds all of them.
 #include "browse/BrowsePanes.h"
@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -206,6 +207,37 @@ void BM_CtrlEnd1M(benchmark::State& state)
     report(state, ms);
 }
 BENCHMARK(BM_CtrlEnd1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The scrollbar's thumb dropped at places across the list, each until the
+// rows there are painted: the pager reads from the nearest end it knows.
+void BM_ScrollbarJump1M(benchmark::State& state)
+{
+    World& w = world();
+    if (!w.ok) {
+        state.SkipWithError("no generated history");
+        return;
+    }
+    QTreeView* list = w.panes->clipList();
+    QScrollBar* bar = list->verticalScrollBar();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        w.select(w.small);
+        w.select(w.big);
+        w.paint();
+        QApplication::processEvents();
+        for (int i = 0; i < kRuns; ++i) {
+            // Spread over the list, never twice at the same place.
+            const double at = (i * 7 % kRuns + 0.5) / kRuns;
+            QElapsedTimer t;
+            t.start();
+            bar->setValue(int(bar->maximum() * at));
+            w.paint();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    report(state, ms);
+}
+BENCHMARK(BM_ScrollbarJump1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A header click on the list as loaded (newest first), until painted.
 void BM_Sort1M(benchmark::State& state)
