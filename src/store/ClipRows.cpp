@@ -145,11 +145,12 @@ void replaceClipContent(ClipStore& store, qint64 clipId, const QByteArray& conte
     QString typeName = type;
     if (typeName.isEmpty())
         typeName = store.scalar(QStringLiteral("SELECT Type FROM CLIPDATA WHERE ROWID = ?"), {clipId}).toString();
-    writeSearchText(store, clipId, blobId, derivedText(typeName, content, plainText));
     if (type.isEmpty())
         store.exec(QStringLiteral("UPDATE CLIPDATA SET Size = ? WHERE ROWID = ?"), {size, clipId});
     else
         store.exec(QStringLiteral("UPDATE CLIPDATA SET Size = ?, Type = ? WHERE ROWID = ?"), {size, type, clipId});
+    // Last: it accounts for every change above in the search marker.
+    writeSearchText(store, clipId, blobId, derivedText(typeName, content, plainText));
     tx.commit();
 }
 

@@ -18,6 +18,10 @@ namespace {
 // Short waits only: the UI thread must never sit on a lock for long.
 constexpr int kBusyTimeoutMs = 80;
 
+// Statements kept prepared; a program runs a few dozen distinct ones, text
+// built with values in it (rare) is run without being kept.
+constexpr int kCachedStatements = 200;
+
 QByteArray errorText(int code, const QString& message)
 {
     return QStringLiteral("SQLite Error %1 - %2").arg(code).arg(message).toUtf8();
@@ -357,6 +361,7 @@ void ClipStore::close()
         return;
     // The last connection to close folds the log into the file.
     m_checkpointer->stop();
+    dropCache();
     // A plain close first: it lets virtual tables (the search table) release
     // the statements they own, which must not be finalized from outside.
     if (sqlite3_close(m_db) != SQLITE_OK) {
@@ -399,24 +404,113 @@ static void runToEnd(sqlite3* db, sqlite3_stmt* stmt)
     sqlite3_finalize(stmt);
 }
 
-void ClipStore::exec(const QString& sql, const QVariantList& params)
+sqlite3_stmt* ClipStore::cached(const QString& sql, bool* owned)
 {
+    *owned = false;
     if (!m_db)
         throw SqlError(SQLITE_MISUSE, QStringLiteral("database is not open"));
+    const auto it = m_cache.constFind(sql);
+    if (it != m_cache.constEnd())
+        return it.value();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                      nullptr);
     if (rc != SQLITE_OK)
         throwSqlError(m_db, rc);
     if (!stmt)
-        return; // only whitespace or a comment
+        return nullptr; // only whitespace or a comment
+    if (m_cache.size() >= kCachedStatements)
+        *owned = true;
+    else
+        m_cache.insert(sql, stmt);
+    return stmt;
+}
+
+void ClipStore::dropCache()
+{
+    for (sqlite3_stmt* stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+}
+
+void ClipStore::exec(const QString& sql, const QVariantList& params)
+{
+    bool owned = false;
+    sqlite3_stmt* stmt = cached(sql, &owned);
+    if (!stmt)
+        return;
+    // A kept statement is left reset and unbound whatever happens, so that it
+    // holds no lock and no pointer into the caller's values.
+    int rc = SQLITE_OK;
     try {
         bindParams(m_db, stmt, params, false);
     } catch (...) {
-        sqlite3_finalize(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (owned)
+            sqlite3_finalize(stmt);
         throw;
     }
-    runToEnd(m_db, stmt);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = engineMessage(m_db, rc);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (owned)
+            sqlite3_finalize(stmt);
+        throw SqlError(rc, msg);
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (owned)
+        sqlite3_finalize(stmt);
+}
+
+// ---------------------------------------------------------------- CachedStatement
+
+CachedStatement::CachedStatement(ClipStore& store, const QString& sql) : m_stmt(store.cached(sql, &m_owned))
+{
+    if (!m_stmt)
+        throw SqlError(SQLITE_MISUSE, QStringLiteral("no statement"));
+}
+
+CachedStatement::~CachedStatement()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (m_owned)
+        sqlite3_finalize(m_stmt);
+}
+
+void CachedStatement::bind(const QVariantList& params)
+{
+    bindParams(sqlite3_db_handle(m_stmt), m_stmt, params, true);
+}
+
+void CachedStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+bool CachedStatement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3* db = sqlite3_db_handle(m_stmt);
+    const QString msg = engineMessage(db, rc);
+    sqlite3_reset(m_stmt);
+    throw SqlError(rc, msg);
+}
+
+void CachedStatement::run()
+{
+    while (next()) {
+    }
 }
 
 void ClipStore::execScript(const QString& sql)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QHash>
 #include <memory>
 #include <stdexcept>
 
@@ -27,6 +28,31 @@ private:
 
 class ClipStore;
 class WalCheckpointer;
+
+// One statement of the store's cache, for a caller that binds and steps it
+// with the engine's own calls (values a QVariant cannot say, such as UTF-8
+// text). Prepared once per store; reset and unbound when this goes. Throws
+// SqlError when the statement cannot be prepared.
+class CachedStatement {
+public:
+    CachedStatement(ClipStore& store, const QString& sql);
+    ~CachedStatement();
+    CachedStatement(const CachedStatement&) = delete;
+    CachedStatement& operator=(const CachedStatement&) = delete;
+    sqlite3_stmt* get() const { return m_stmt; }
+    // Binds values as ClipStore::exec does (copied), from the first parameter.
+    void bind(const QVariantList& params);
+    // Ready to run again with new values.
+    void reset();
+    // Steps once: true on a row, false at the end; throws SqlError.
+    bool next();
+    // Steps to the end; throws SqlError.
+    void run();
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_owned = false; // not kept by the cache: finalized here
+};
 
 // A cursor over the rows of one prepared statement. A statement that could not
 // be prepared gives a cursor with no rows (isValid() false).
@@ -116,11 +142,22 @@ public:
     };
 
 private:
+    // A reset statement for sql from the cache, prepared on first use; null
+    // for text without a statement. *owned is set when the cache is full and
+    // the caller must finalize the statement itself.
+    sqlite3_stmt* cached(const QString& sql, bool* owned);
+    void dropCache();
+
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_txDepth = 0;
     std::unique_ptr<WalCheckpointer> m_checkpointer;
+    // Statements run by exec and CachedStatement, by their text: the same few
+    // statements run for every stored clip, and preparing one costs more
+    // than running it.
+    QHash<QString, sqlite3_stmt*> m_cache;
     friend class Transaction;
+    friend class CachedStatement;
 };
 
 // Throws SqlError built from the connection's current error.

@@ -92,12 +92,12 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
                 aged += clipsOlderThan(store, c.id, c.options.count, midnight, parser);
     }
 
-    // The derived search rows of deleted clips are left to the search
-    // indexer's own pass over vanished clips at start: removing them from the
-    // full-text index here would more than double the purge.
+    // The derived search rows of deleted clips go in the same transaction,
+    // before the clip rows their conditions read.
     ClipStore::Transaction tx(store);
     if (!aged.isEmpty()) {
         const QString ids = idList(aged);
+        deleteSearchTextWhere(store, QStringLiteral("ClipID IN (SELECT value FROM json_each(?))"), {ids});
         store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (SELECT value FROM json_each(?))"), {ids});
         store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID IN (SELECT value FROM json_each(?))"), {ids});
         report.byAge = store.changes();
@@ -117,6 +117,7 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
                 .isNull())
             continue;
         const QVariantList params{c.id, c.options.count};
+        deleteSearchTextWhere(store, QStringLiteral("ClipID IN (") + beyondLatest + QLatin1Char(')'), params);
         store.exec(QStringLiteral("DELETE FROM BLOBS WHERE ClipID IN (") + beyondLatest + QLatin1Char(')'), params);
         store.exec(QStringLiteral("DELETE FROM CLIPDATA WHERE ROWID IN (") + beyondLatest + QLatin1Char(')'), params);
         report.byCount += store.changes();
@@ -136,6 +137,13 @@ PurgeReport purgeCategories(ClipStore& store, const QDateTime& now, const QLocal
             "DELETE FROM BLOBS WHERE ClipID IN (SELECT j.ClipID FROM CLIPCHANGES AS j WHERE j.ClipID > 0 AND NOT EXISTS "
             "(SELECT 1 FROM CLIPDATA AS c WHERE c.ROWID = j.ClipID))"));
     report.orphanContents = store.changes();
+    // Derived rows of clips that are gone: only a delete by another program
+    // (or one cut short) leaves any, and such a delete is noted by the
+    // journal's or the search table's own triggers.
+    deleteSearchTextWhere(store, QStringLiteral(
+        "ClipID IN (SELECT ClipID FROM CLIPCHANGES WHERE ClipID > 0 UNION SELECT ClipID FROM SEARCHPENDING) "
+        "AND NOT EXISTS (SELECT 1 FROM CLIPDATA AS c WHERE c.ROWID = SEARCHTEXT.ClipID)"));
+    // The notes of every clip deleted above are done with.
     noteClipsRemoved(store);
     // Every noted clip has been looked at.
     clearChangeJournal(store);

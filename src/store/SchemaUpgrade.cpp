@@ -100,6 +100,9 @@ void upgradeDatabase(ClipStore& store, const std::function<void(const QString& p
     // The derived search text; an engine without full-text search leaves it
     // out and clip search then finds no text.
     ensureSearchTable(store);
+    // Before any write of ours, whose marker update would hide what another
+    // program changed since the last run.
+    checkSearchTableAtOpen(store);
     ensureSortKeys(store, [&progress](int percent) {
         if (progress)
             progress(QStringLiteral("Building Sort Keys %1%").arg(percent));

@@ -33,11 +33,21 @@ void SearchIndexer::start()
         m_complete = true;
         return;
     }
-    if (checkSearchTable(m_store) == SearchTableState::InStep) {
+    const SearchTableState state = checkSearchTable(m_store);
+    if (state == SearchTableState::InStep) {
         m_complete = true;
         emit completed();
         return;
     }
+    if (state == SearchTableState::Pending) {
+        // Only the clips other programs changed are made again.
+        m_mendingOnly = true;
+        m_pendingTotal = m_store.scalar(QStringLiteral("SELECT count(*) FROM SEARCHPENDING")).toLongLong();
+        m_pendingDone = 0;
+        m_timer.start();
+        return;
+    }
+    m_mendingOnly = false;
     // Damaged, or written by another program, which may have reused the
     // ROWIDs of rows it deleted: no row can be trusted, so all are made anew.
     dropSearchTable(m_store);
@@ -47,6 +57,11 @@ void SearchIndexer::start()
         return;
     }
     removeOrphanSearchText(m_store);
+    // Every clip is walked: the notes are covered.
+    try {
+        forgetPendingSearchText(m_store);
+    } catch (const SqlError&) {
+    }
     m_firstId = m_store.scalar(QStringLiteral("SELECT min(ROWID) FROM CLIPDATA")).toLongLong();
     m_lastId = m_store.scalar(QStringLiteral("SELECT max(ROWID) FROM CLIPDATA")).toLongLong();
     m_lastChecked = m_firstId > 0 ? m_firstId - 1 : 0;
@@ -71,6 +86,8 @@ bool SearchIndexer::step(int budgetMs)
     }
     QElapsedTimer clock;
     clock.start();
+    if (m_mendingOnly)
+        return mendStep(clock, budgetMs);
     do {
         qint64 last = 0;
         const QList<qint64> stale = clipsNeedingSearchText(m_store, m_lastChecked, kCheckBatch, &last);
@@ -104,6 +121,32 @@ bool SearchIndexer::step(int budgetMs)
         m_lastChecked = last;
     } while (clock.elapsed() < budgetMs);
     emit progress(percentDone());
+    return false;
+}
+
+bool SearchIndexer::mendStep(const QElapsedTimer& clock, int budgetMs)
+{
+    do {
+        QList<qint64> ids;
+        try {
+            ids = pendingSearchText(m_store, kRebuildBatch);
+            if (!ids.isEmpty())
+                mendSearchText(m_store, ids);
+        } catch (const SqlError&) {
+            // A table that refuses rows is damaged: make it again.
+            dropSearchTable(m_store);
+            return false;
+        }
+        if (ids.isEmpty()) {
+            m_complete = true;
+            m_timer.stop();
+            emit progress(100);
+            emit completed();
+            return true;
+        }
+        m_pendingDone += ids.size();
+    } while (clock.elapsed() < budgetMs);
+    emit progress(m_pendingTotal > 0 ? qBound(0, int(100.0 * double(m_pendingDone) / double(m_pendingTotal)), 99) : 0);
     return false;
 }
 

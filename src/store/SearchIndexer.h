@@ -1,9 +1,10 @@
 #pragma once
 // Brings the derived search table in step with the clips: made once for a
 // file that lacks it (an older file, or one whose table was dropped as
-// damaged), and made anew when the cheap check at start finds it damaged or
-// written around by another program. Works in short slices on the event loop,
+// damaged), made anew when the cheap check at start finds it damaged or
+// unwatched, and mended clip by clip for the clips another program changed. Works in short slices on the event loop,
 // so the window stays usable while a large history is indexed.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -34,6 +35,8 @@ signals:
 private:
     void onTimer();
     int percentDone() const;
+    // A slice of mending the noted clips only.
+    bool mendStep(const QElapsedTimer& clock, int budgetMs);
 
     ClipStore& m_store;
     QTimer m_timer;
@@ -42,6 +45,9 @@ private:
     qint64 m_lastId = 0;
     bool m_complete = false;
     bool m_available = false;
+    bool m_mendingOnly = false;
+    qint64 m_pendingTotal = 0;
+    qint64 m_pendingDone = 0;
     int m_restarts = 0;
 };
 

@@ -1,16 +1,25 @@
 #pragma once
-// The derived search text of each clip: its plain text, upper-cased, in a
-// full-text table of its own (CLIPTEXT, FTS5 with the trigram tokenizer), so
-// that a substring search is an index lookup and never decodes content.
+// The derived search text of each clip: its plain text, upper-cased, kept in
+// tables of its own so that a text search never decodes content.
 //
-// One row per clip, keyed by the clip's ROWID, with the ROWID of the content
-// row it was made from (BlobID): content rewritten by another program leaves
-// a BlobID that no longer matches, and the row is made again.
+//  SEARCHTEXT   one row per clip, keyed by the clip's ROWID: the folded text
+//               as UTF-8 (a blob: half the size of text in this UTF-16 file)
+//               and the ROWID of the content row it was made from (BlobID):
+//               content rewritten by another program leaves a BlobID that no
+//               longer matches, and the row is made again.
+//  SEARCHGRAMS  a contentless FTS5 table with the trigram tokenizer that
+//               indexes only which clips hold each run of three characters
+//               (detail=none); a search reads the candidates from it and
+//               confirms each against its SEARCHTEXT row, so results are
+//               exact.
+//  SEARCHMARK   the start-up marker (see checkSearchTable), with triggers on
+//               the content and clip tables that count changes made by any
+//               program.
 //
-// Rows are written by the clip-row functions (ClipRows) inside the same
-// transaction as the content. A table that is missing or damaged never stops
-// a clip from being stored: the failing row is skipped and the table is
-// rebuilt by a SearchIndexer.
+// Rows are written by the clip-row functions (ClipRows) and the purge inside
+// the same transaction as the content. A table that is missing or damaged
+// never stops a clip from being stored: the failing row is skipped and the
+// tables are rebuilt by a SearchIndexer.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,7 +30,7 @@ namespace cb {
 
 class ClipStore;
 
-inline constexpr char kSearchTable[] = "CLIPTEXT";
+inline constexpr char kSearchTable[] = "SEARCHTEXT";
 
 // The folded form both sides of a search are compared in: upper case, with
 // NUL characters dropped.
@@ -30,34 +39,51 @@ QString searchFold(const QString& text);
 // unreadable content give "".
 QString searchTextOf(const QString& type, const QByteArray& content);
 
-// Creates the table when missing. False when this SQLite cannot (no FTS5).
+// Creates the tables, marker and triggers when missing, replacing the single
+// full-text table of older files (which then has to be filled again: the
+// marker is left out). False when this SQLite cannot (no FTS5).
 bool ensureSearchTable(ClipStore& store);
 bool searchTableExists(const ClipStore& store);
-// Drops the table (a damaged one); the next ensureSearchTable makes it anew.
+// Drops the tables (damaged ones); the next ensureSearchTable makes them anew.
 void dropSearchTable(ClipStore& store);
 
-// Whether the table can be trusted at start, found without reading anything
-// proportional to the history: a marker row (SEARCHSTATE) holds the table's
-// row count and the highest clip and content ROWIDs as of our last write, in
-// the same transaction as that write. Another program adding, deleting or
-// rewriting clips moves the highest ids; a table changed or broken outside our
-// writes no longer has the counted rows or cannot be read.
-enum class SearchTableState { InStep, OutOfStep, Damaged };
+// Whether the tables can be trusted at start, found from a few reads whatever
+// the history's size: a marker row holds the index's row count as of our
+// last write; triggers note in SEARCHPENDING every clip whose content, type
+// or existence any program changes, and our own writes take their clip's
+// note off in the same transaction. Another program adding, deleting or
+// rewriting clips leaves notes; a table changed or broken outside our writes
+// no longer has the counted rows, misses the newest clip's row, or cannot
+// be read.
+// Pending: in step but for the clips other programs changed (noted by
+// triggers in SEARCHPENDING), which are mended one by one.
+enum class SearchTableState { InStep, Pending, OutOfStep, Damaged };
 SearchTableState checkSearchTable(ClipStore& store);
-// The marker for a table just brought in step with every clip; removed while
+// The check at open, before anything is written: unless the tables are in
+// step, the marker goes, so that our own writes (which set it back in step
+// with their changes) cannot hide what another program changed meanwhile.
+SearchTableState checkSearchTableAtOpen(ClipStore& store);
+// The marker for tables just brought in step with every clip; removed while
 // a rebuild runs, so that one cut short is started again.
 void markSearchTableInStep(ClipStore& store);
 void forgetSearchTableInStep(ClipStore& store);
-// Moves the marker's highest ids after clips or content went without their
-// derived rows (purge leaves those to the next rebuild).
+// After our own removal of clips whose derived rows went in the same
+// transaction: takes off the notes of clips that are gone with their rows.
 void noteClipsRemoved(ClipStore& store);
 
 // Writes the clip's row from the folded text. Never throws: a failure rolls
-// back only this row and drops the table for rebuilding.
+// back only this row and drops the tables for rebuilding.
 void writeSearchText(ClipStore& store, qint64 clipId, qint64 blobId, const QString& folded);
 // Removes rows; never throws (see writeSearchText).
 void deleteSearchText(ClipStore& store, qint64 clipId);
 void deleteSearchTextOfCategory(ClipStore& store, qint64 categoryId);
+// Removes the rows of the clips a condition on SEARCHTEXT's columns (ClipID)
+// selects, such as "ClipID IN (SELECT value FROM json_each(?))"; run it
+// before the clip rows it may refer to go. Never throws.
+void deleteSearchTextWhere(ClipStore& store, const QString& condition, const QVariantList& params = {});
+
+// The clip's derived text, or nullopt when it has no row.
+std::optional<QString> derivedSearchText(const ClipStore& store, qint64 clipId);
 
 // Clips with ROWID > afterId (at most limit of them, ascending) whose row is
 // missing or made from other content. lastChecked gets the highest ROWID
@@ -68,6 +94,13 @@ QList<qint64> clipsNeedingSearchText(const ClipStore& store, qint64 afterId, int
 void rebuildSearchText(ClipStore& store, const QList<qint64>& clipIds);
 // Removes rows whose clip no longer exists.
 void removeOrphanSearchText(ClipStore& store);
+// The noted clips (ascending, at most limit), and their mending: each row
+// made again from the clip's content, or removed with the clip; the notes go.
+// Throws SqlError.
+QList<qint64> pendingSearchText(const ClipStore& store, int limit);
+void mendSearchText(ClipStore& store, const QList<qint64>& clipIds);
+// Drops every note (a full rebuild is starting).
+void forgetPendingSearchText(ClipStore& store);
 
 // Clip ids whose derived text contains the needle (case ignored as by
 // searchFold), ascending, optionally only in one category. Needles shorter
@@ -82,7 +115,7 @@ QList<qint64> findClipsByText(const ClipStore& store, const QString& needle,
 // match.
 struct TextMatch {
     bool possible = false;
-    QString join;        // " JOIN CLIPTEXT t ON t.rowid = c.ROWID"
+    QString join;        // " JOIN SEARCHTEXT t ON t.ClipID = c.ROWID"
     QString condition;   // without WHERE
     QList<QVariant> params;
 };

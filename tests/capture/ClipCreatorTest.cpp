@@ -103,7 +103,7 @@ TEST_F(CaptureFixture, QuotesAndOddTextStoredVerbatim)
 TEST_F(CaptureFixture, SearchTextFollowsCaptureAndAppend)
 {
     auto derived = [this](qint64 id) {
-        return store.scalar("SELECT Body FROM CLIPTEXT WHERE rowid = ?", {id}).toString();
+        return derivedSearchText(store, id).value_or(QString());
     };
     copyText("Captured Words");
     ASSERT_EQ(clipCount(), 1);
@@ -202,5 +202,5 @@ TEST_F(CaptureFixture, SearchTextOfContentFromAnotherBuffer)
     StoreRequest r = textRequest("welcome", kDefaultCat);
     r.content = other.saveContent();
     const qint64 id = creator->storeNewClip(r);
-    EXPECT_EQ(store.scalar("SELECT Body FROM CLIPTEXT WHERE rowid = ?", {id}).toString(), "WELCOME WORDS");
+    EXPECT_EQ(derivedSearchText(store, id), QString("WELCOME WORDS"));
 }

@@ -8,8 +8,11 @@
 #include "store/Purge.h"
 #include "store/PurgeOptions.h"
 #include "store/SchemaUpgrade.h"
+#include "store/SearchIndexer.h"
+#include "store/SearchText.h"
 
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 using namespace cb;
@@ -109,19 +112,25 @@ TEST_F(PurgeTest, EveryRuleFormOnOneStore)
     // Clips of a category that has no row are never purged.
     expected.push_back({"no category row", addClip(9999, kOld), true});
 
-    std::vector<qint64> searchRows;
     for (const Expect& e : expected)
-        searchRows.push_back(count("SELECT count(*) FROM CLIPTEXT WHERE rowid = ?", {e.clip}));
-    ASSERT_EQ(searchRows.front(), 1);
+        ASSERT_TRUE(derivedSearchText(store, e.clip)) << e.label << " search text of clip " << e.clip;
+    {
+        SearchIndexer indexer(store);
+        indexer.start();
+        indexer.finish();
+    }
+    ASSERT_EQ(checkSearchTable(store), SearchTableState::InStep);
 
     const PurgeReport report = purgeCategories(store, kNow, kLocale);
 
-    // Kept clips keep their search text; that of deleted clips is the
-    // search indexer's to drop.
-    for (size_t i = 0; i < expected.size(); ++i)
-        if (expected[i].kept)
-            EXPECT_EQ(count("SELECT count(*) FROM CLIPTEXT WHERE rowid = ?", {expected[i].clip}), searchRows[i])
-                << expected[i].label << " search text of clip " << expected[i].clip;
+    // Kept clips keep their search text, deleted ones lose theirs in the
+    // same transaction, and the marker stays in step: the next start walks
+    // nothing.
+    for (const Expect& e : expected)
+        EXPECT_EQ(bool(derivedSearchText(store, e.clip)), e.kept) << e.label << " search text of clip " << e.clip;
+    EXPECT_EQ(findClipsByText(store, "dat").size(), qsizetype(std::count_if(expected.begin(), expected.end(),
+                                                                            [](const Expect& e) { return e.kept; })));
+    EXPECT_EQ(checkSearchTable(store), SearchTableState::InStep);
     int deleted = 0;
     for (const Expect& e : expected) {
         EXPECT_EQ(count("SELECT count(*) FROM CLIPDATA WHERE ROWID = ?", {e.clip}), e.kept ? 1 : 0)
@@ -152,6 +161,30 @@ TEST_F(PurgeTest, ContentRowsWithoutAClipRowGo)
     // A second purge has nothing left to do.
     const PurgeReport again = purgeCategories(store, kNow, kLocale);
     EXPECT_EQ(again.byAge + again.byCount + again.orphanContents, 0);
+}
+
+// A clip row deleted by another program leaves its content and its derived
+// search row; the orphan pass removes both, whether the file is checked in
+// full or only its noted clips are.
+TEST_F(PurgeTest, DerivedRowsOfClipsDeletedElsewhereGo)
+{
+    const qint64 cat = addCategory("N00000");
+    for (const bool fullCheck : {true, false}) {
+        SCOPED_TRACE(fullCheck ? "full check" : "noted clips");
+        purgeCategories(store, kNow, kLocale); // the file's full check
+        const qint64 kept = addClip(cat, kOld);
+        const qint64 gone = addClip(cat, kOld);
+        store.exec("DELETE FROM CLIPDATA WHERE ROWID = ?", {gone});
+        if (fullCheck)
+            store.exec("INSERT OR IGNORE INTO CLIPCHANGES (ClipID) VALUES (0)");
+        ASSERT_TRUE(derivedSearchText(store, gone));
+
+        const PurgeReport report = purgeCategories(store, kNow, kLocale);
+        EXPECT_EQ(report.orphanContents, 1);
+        EXPECT_FALSE(derivedSearchText(store, gone));
+        EXPECT_TRUE(derivedSearchText(store, kept));
+        EXPECT_EQ(findClipsByText(store, "data").size(), count("SELECT count(*) FROM CLIPDATA"));
+    }
 }
 
 TEST_F(PurgeTest, AFailingDeleteLeavesEveryClipInPlace)

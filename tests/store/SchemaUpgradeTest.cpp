@@ -99,12 +99,14 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOne
     // start-up marker. The change journal of clip ids (kept by triggers)
     // comes with them.
     EXPECT_EQ(tableNames(store),
-              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPCOUNT", "CLIPDATA", "CLIPSORT", "CLIPTEXT", "CLIPTEXT_config",
-                           "CLIPTEXT_content", "CLIPTEXT_data", "CLIPTEXT_docsize", "CLIPTEXT_idx", "RULES",
-                           "SEARCHSTATE", "SETTINGS"}));
-    EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'CLIPTEXT'").toString(),
-              "CREATE VIRTUAL TABLE CLIPTEXT USING fts5(Body, BlobID UNINDEXED, "
+              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPCOUNT", "CLIPDATA", "CLIPSORT", "RULES",
+                           "SEARCHGRAMS", "SEARCHGRAMS_config", "SEARCHGRAMS_data", "SEARCHGRAMS_idx", "SEARCHMARK", "SEARCHPENDING",
+                           "SEARCHTEXT", "SETTINGS"}));
+    EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'SEARCHGRAMS'").toString(),
+              "CREATE VIRTUAL TABLE SEARCHGRAMS USING fts5(Body, content='', detail=none, columnsize=0, "
               "tokenize='trigram case_sensitive 1')");
+    EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'SEARCHTEXT'").toString(),
+              "CREATE TABLE SEARCHTEXT (ClipID INTEGER PRIMARY KEY, BlobID INTEGER, Body BLOB)");
     EXPECT_EQ(count(store, "SELECT count(*) FROM SETTINGS WHERE NAME = 'DBVER' AND VALUE = '2'"), 1);
     EXPECT_EQ(count(store, "SELECT count(*) FROM SETTINGS"), 1);
     EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'CLIPDATA'").toString(),

@@ -56,14 +56,8 @@ protected:
         return insertClip(store, r, content);
     }
     // The derived row: its text, or nullopt when there is none.
-    std::optional<QString> derived(qint64 id)
-    {
-        Query q = store.query("SELECT Body FROM CLIPTEXT WHERE rowid = ?", {id});
-        if (!q.next())
-            return std::nullopt;
-        return q.text(0);
-    }
-    qint64 rows() { return store.scalar("SELECT count(*) FROM CLIPTEXT").toLongLong(); }
+    std::optional<QString> derived(qint64 id) { return derivedSearchText(store, id); }
+    qint64 rows() { return store.scalar("SELECT count(*) FROM SEARCHTEXT").toLongLong(); }
     // Decode every clip and compare, as the per-clip search does.
     QList<qint64> bruteForce(const QString& needle, std::optional<qint64> cat = std::nullopt)
     {
@@ -160,41 +154,66 @@ TEST_F(SearchText, StartFindsADamagedOrOutOfStepTableAndRebuildsIt)
              st.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)",
                      {st.lastInsertRowId(), QByteArray("zebra added elsewhere")});
          },
-         SearchTableState::OutOfStep},
+         SearchTableState::Pending},
         {"content rewritten elsewhere",
          [](ClipStore& st, qint64 newest) {
              st.exec("DELETE FROM BLOBS WHERE ClipID = ?", {newest});
              st.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)", {newest, QByteArray("zebra rewritten")});
          },
-         SearchTableState::OutOfStep},
+         SearchTableState::Pending},
         {"the newest clip deleted elsewhere",
          [](ClipStore& st, qint64 newest) {
              st.exec("DELETE FROM BLOBS WHERE ClipID = ?", {newest});
              st.exec("DELETE FROM CLIPDATA WHERE ROWID = ?", {newest});
          },
+         SearchTableState::Pending},
+        {"the two newest clips replaced elsewhere by two of equal length and first bytes",
+         [](ClipStore& st, qint64 newest) {
+             for (qint64 id : {newest - 1, newest}) {
+                 st.exec("DELETE FROM BLOBS WHERE ClipID = ?", {id});
+                 st.exec("DELETE FROM CLIPDATA WHERE ROWID = ?", {id});
+             }
+             st.exec("INSERT INTO CLIPDATA (ROWID, CatID, Name, Size, Date, Type) VALUES (?, 2, 'x', 3, '', 'Bitmap')",
+                     {newest - 1});
+             st.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)", {newest - 1, bmpOf(3, 3)});
+             st.exec("INSERT INTO CLIPDATA (ROWID, CatID, Name, Size, Date, Type) VALUES (?, 2, 'x', 50, '', 'Text')",
+                     {newest});
+             st.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)",
+                     {newest, QByteArray("quiet zebra at the crossing, waiting for the night")});
+         },
+         SearchTableState::Pending},
+        {"the noting triggers dropped with a table rebuilt elsewhere",
+         [=](ClipStore& st, qint64) {
+             raw(st, "CREATE TABLE B2 AS SELECT * FROM BLOBS");
+             raw(st, "DROP TABLE BLOBS");
+             raw(st, "ALTER TABLE B2 RENAME TO BLOBS");
+         },
          SearchTableState::OutOfStep},
         {"a file from a build without the marker",
-         [=](ClipStore& st, qint64) { raw(st, "DELETE FROM SEARCHSTATE"); }, SearchTableState::OutOfStep},
+         [=](ClipStore& st, qint64) { raw(st, "DELETE FROM SEARCHMARK"); }, SearchTableState::OutOfStep},
         {"a derived row deleted behind our back",
-         [](ClipStore& st, qint64 newest) { st.exec("DELETE FROM CLIPTEXT WHERE rowid = ?", {newest}); },
+         [](ClipStore& st, qint64 newest) { st.exec("DELETE FROM SEARCHTEXT WHERE ClipID = ?", {newest}); },
          SearchTableState::Damaged},
         {"index storage wiped",
          [=](ClipStore& st, qint64) {
-             raw(st, "DELETE FROM CLIPTEXT_data");
-             raw(st, "DELETE FROM CLIPTEXT_idx");
+             raw(st, "DELETE FROM SEARCHGRAMS_data");
+             raw(st, "DELETE FROM SEARCHGRAMS_idx");
          },
          SearchTableState::Damaged},
         {"structure record garbled",
-         [=](ClipStore& st, qint64) { raw(st, "UPDATE CLIPTEXT_data SET block = x'ffffffff' WHERE id = 10"); },
+         [=](ClipStore& st, qint64) { raw(st, "UPDATE SEARCHGRAMS_data SET block = x'ffffffff' WHERE id = 10"); },
          SearchTableState::Damaged},
         {"row count record garbled",
-         [=](ClipStore& st, qint64) { raw(st, "UPDATE CLIPTEXT_data SET block = x'05' WHERE id = 1"); },
+         [=](ClipStore& st, qint64) { raw(st, "UPDATE SEARCHGRAMS_data SET block = x'05' WHERE id = 1"); },
          SearchTableState::Damaged},
-        {"stored text rows lost",
-         [](ClipStore& st, qint64 newest) { st.exec("DELETE FROM CLIPTEXT_content WHERE id = ?", {newest}); },
+        {"an indexed row forgotten behind our back",
+         [](ClipStore& st, qint64 newest) {
+             st.exec("INSERT INTO SEARCHGRAMS (SEARCHGRAMS, rowid, Body) VALUES ('delete', ?, ?)",
+                     {newest, QString("QUIET ZEBRA AT THE CROSSING, WAITING FOR THE LIGHT")});
+         },
          SearchTableState::Damaged},
         {"a part of the table dropped",
-         [=](ClipStore& st, qint64) { raw(st, "DROP TABLE CLIPTEXT_docsize"); }, SearchTableState::Damaged},
+         [=](ClipStore& st, qint64) { raw(st, "DROP TABLE SEARCHGRAMS_idx"); }, SearchTableState::Damaged},
     };
     int n = 0;
     for (const Fixture& f : fixtures) {
@@ -215,7 +234,7 @@ TEST_F(SearchText, StartFindsADamagedOrOutOfStepTableAndRebuildsIt)
         put("Text", QByteArray("zebra crossing"));
         put("RTF", rtfOf(QString::fromUtf8("Зебра и 斑马")));
         put("Bitmap", bmpOf(3, 3));
-        const qint64 newest = put("Text", QByteArray("quiet zebra"));
+        const qint64 newest = put("Text", QByteArray("quiet zebra at the crossing, waiting for the light"));
         {
             SearchIndexer first(st);
             first.start();
@@ -230,15 +249,22 @@ TEST_F(SearchText, StartFindsADamagedOrOutOfStepTableAndRebuildsIt)
         f.harm(st, newest);
         st.close();
         st.open(path);
-        upgradeDatabase(st);
         EXPECT_EQ(checkSearchTable(st), f.found);
+        upgradeDatabase(st);
+        // Our own writes before the indexer runs (a purge, a capture) do not
+        // hide the harm: the marker went at open. (Noted clips stay noted
+        // unless our write makes that very clip's row again.)
+        put("Text", QByteArray("captured at start"));
+        if (f.found != SearchTableState::Pending)
+            EXPECT_NE(checkSearchTable(st), SearchTableState::InStep);
 
         SearchIndexer indexer(st);
         EXPECT_NO_THROW(indexer.start());
         EXPECT_NO_THROW(indexer.finish());
         EXPECT_EQ(checkSearchTable(st), SearchTableState::InStep);
         for (const QString& needle : QStringList{"zebra", "ZE", "a", QString::fromUtf8("斑"), QString::fromUtf8("зебр"),
-                                     QString("rewritten"), QString("elsewhere")}) {
+                                     QString("rewritten"), QString("elsewhere"), QString("night"),
+                                     QString("at start")}) {
             SCOPED_TRACE(needle.toStdString());
             QList<qint64> expected;
             Query q = st.query("SELECT ROWID, Type FROM CLIPDATA ORDER BY ROWID");
@@ -338,7 +364,7 @@ TEST_F(SearchText, IndexerBuildsAMissingTableAndMendsStaleRows)
     const qint64 a = add("Text", QByteArray("first clip"));
     const qint64 b = add("RTF", rtfOf("second clip"));
     const qint64 p = add("Bitmap", bmpOf(2, 2));
-    store.exec("DROP TABLE CLIPTEXT");
+    dropSearchTable(store);
     // Another program rewrites a's content and removes b, leaving no trace in
     // a derived table it does not know.
     store.close();
@@ -365,7 +391,7 @@ TEST_F(SearchText, IndexerBuildsAMissingTableAndMendsStaleRows)
     store.exec("INSERT INTO BLOBS (ClipID, ITEM) VALUES (?, ?)", {a, QByteArray("rewritten elsewhere")});
     store.exec("DELETE FROM BLOBS WHERE ClipID = ?", {b});
     store.exec("DELETE FROM CLIPDATA WHERE ROWID = ?", {b});
-    store.exec("DELETE FROM CLIPTEXT WHERE rowid = ?", {p});
+    store.exec("DELETE FROM SEARCHTEXT WHERE ClipID = ?", {p});
     indexer.start();
     indexer.finish();
     EXPECT_EQ(derived(a), QString("REWRITTEN ELSEWHERE"));
@@ -378,8 +404,8 @@ TEST_F(SearchText, DamagedTableNeverStopsAClipAndIsRebuilt)
 {
     const qint64 a = add("Text", QByteArray("kept safe"));
     // Wreck the index's storage.
-    store.exec("DELETE FROM CLIPTEXT_data");
-    store.exec("DELETE FROM CLIPTEXT_idx");
+    store.exec("DELETE FROM SEARCHGRAMS_data");
+    store.exec("DELETE FROM SEARCHGRAMS_idx");
     // Storing and deleting clips still works.
     qint64 b = 0;
     EXPECT_NO_THROW(b = add("Text", QByteArray("stored anyway")));
@@ -398,7 +424,7 @@ TEST_F(SearchText, DamagedTableNeverStopsAClipAndIsRebuilt)
 
 TEST_F(SearchText, WithoutTheTableClipsAreStillStored)
 {
-    store.exec("DROP TABLE CLIPTEXT");
+    store.exec("DROP TABLE SEARCHGRAMS");
     qint64 a = 0;
     EXPECT_NO_THROW(a = add("Text", QByteArray("no table")));
     EXPECT_EQ(readClipBlob(store, a), QByteArray("no table"));
@@ -407,3 +433,52 @@ TEST_F(SearchText, WithoutTheTableClipsAreStillStored)
     EXPECT_TRUE(findClipsByText(store, "none").isEmpty());
 }
 
+
+// A file of the earlier layout (one full-text table holding the text, its own
+// marker) opens, loses those tables once, gets the new ones filled in slices
+// with progress, and searches as before; the next start walks nothing.
+TEST_F(SearchText, EarlierLayoutIsReplacedOnceWithProgress)
+{
+    const qint64 a = add("Text", QByteArray("earlier layout words"));
+    const qint64 b = add("RTF", rtfOf(QString::fromUtf8("Зебра и 斑马 earlier")));
+    add("Bitmap", bmpOf(2, 2));
+    // Back to what the earlier build left: its tables, none of ours.
+    dropSearchTable(store);
+    QStringList triggers;
+    for (Query q = store.query("SELECT name FROM sqlite_master WHERE name LIKE 'SEARCHPENDING_%'"); q.next();)
+        triggers << q.text(0);
+    ASSERT_EQ(triggers.size(), 6);
+    for (const QString& t : triggers)
+        store.exec("DROP TRIGGER " + t);
+    store.exec("DROP TABLE SEARCHMARK");
+    store.exec("DROP TABLE SEARCHPENDING");
+    store.exec("CREATE VIRTUAL TABLE CLIPTEXT USING fts5(Body, BlobID UNINDEXED, tokenize='trigram case_sensitive 1')");
+    store.exec("CREATE TABLE SEARCHSTATE (ID INTEGER PRIMARY KEY, Rows INTEGER, LastClip INTEGER, LastBlob INTEGER, "
+               "LastMark TEXT)");
+    store.exec("INSERT INTO CLIPTEXT (rowid, Body, BlobID) VALUES (?, 'EARLIER LAYOUT WORDS', 1)", {a});
+    store.exec("INSERT INTO SEARCHSTATE VALUES (1, 1, 3, 3, '')");
+    store.close();
+
+    store.open(dbPath());
+    upgradeDatabase(store);
+    EXPECT_TRUE(store.scalar("SELECT 1 FROM sqlite_master WHERE name IN ('CLIPTEXT', 'SEARCHSTATE')").isNull());
+    EXPECT_EQ(checkSearchTable(store), SearchTableState::OutOfStep);
+    SearchIndexer indexer(store);
+    QList<int> percents;
+    QObject::connect(&indexer, &SearchIndexer::progress, [&](int pc) { percents.append(pc); });
+    indexer.start();
+    EXPECT_FALSE(indexer.isComplete());
+    indexer.finish();
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_EQ(percents.last(), 100);
+    for (const QString& n : QStringList{"earlier", "e", "斑", "ЗЕБ", "layout words"})
+        EXPECT_EQ(findClipsByText(store, n), bruteForce(n)) << n.toStdString();
+    EXPECT_EQ(findClipsByText(store, "earlier"), (QList<qint64>{a, b}));
+    store.close();
+
+    store.open(dbPath());
+    upgradeDatabase(store);
+    SearchIndexer again(store);
+    again.start();
+    EXPECT_TRUE(again.isComplete());
+}
