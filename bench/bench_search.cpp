@@ -62,6 +62,7 @@ ClipRecord record(qint64 cat, const QString& type, qint64 size)
 struct History {
     QTemporaryDir dir;
     ClipStore store;
+    qint64 rawTextChars = 0; // of the text clips, as a user would count them
     History()
     {
         store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
@@ -72,6 +73,8 @@ struct History {
         for (int i = 0; i < 100000; ++i) {
             const int kind = i % 10;
             const QString text = withMarkers(randomText(rng, 400 + int(rng.bounded(1200))), i);
+            if (kind < 8)
+                rawTextChars += text.size();
             if (kind == 9) {
                 insertClip(store, record(2, QStringLiteral("Bitmap"), picture.size()), picture);
             } else if (kind == 8) {
@@ -117,6 +120,29 @@ void BM_TextSearch(benchmark::State& state, const QString& needle)
     state.counters["hits"] = double(hits);
     state.counters["median_ms"] = medianOf(ms);
 }
+// What the derived text costs on disk in the mixed history: the search
+// tables' pages against the raw text of the text clips, and the whole file's.
+void BM_SearchTablesSize(benchmark::State& state)
+{
+    History& h = history();
+    double searchMB = 0, fileMB = 0, rawMB = 0;
+    for (auto _ : state) {
+        h.store.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        searchMB = h.store
+                       .scalar(QStringLiteral("SELECT sum(pgsize) FROM dbstat WHERE name LIKE 'SEARCH%' "
+                                              "OR name LIKE 'sqlite_autoindex_SEARCH%'"))
+                       .toDouble() /
+            1e6;
+        fileMB = h.store.scalar(QStringLiteral("SELECT sum(pgsize) FROM dbstat")).toDouble() / 1e6;
+        rawMB = double(h.rawTextChars) / 1e6;
+    }
+    state.counters["search_MB"] = searchMB;
+    state.counters["file_MB"] = fileMB;
+    state.counters["search_per_raw_text"] = searchMB / rawMB;
+    state.counters["file_per_raw_text"] = fileMB / rawMB;
+}
+BENCHMARK(BM_SearchTablesSize)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The check at every start that the derived table can be trusted.
 void BM_StartCheck(benchmark::State& state)
 {
@@ -142,9 +168,36 @@ BENCHMARK_CAPTURE(BM_TextSearch, absent_ten_chars, QStringLiteral("zqxjkvbwpy"))
 BENCHMARK_CAPTURE(BM_TextSearch, common_one_char, QStringLiteral("q"))->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_TextSearch, common_three_chars, QStringLiteral("Мир"))->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What storing a clip was without the derived text: the same clip row and
+// content in one transaction, into a file with no search tables or triggers.
+qint64 insertClipWithoutSearchText(ClipStore& store, const ClipRecord& r, const QByteArray& content)
+{
+    ClipStore::Transaction tx(store);
+    store.exec(QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Window, Type, URL, Notes, HotkeyChars, "
+                              "HotkeyAction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {r.catId, r.name, r.size, r.date, r.window, r.type, r.url, QVariant(), QVariant(), QVariant()});
+    const qint64 id = store.lastInsertRowId();
+    writeClipBlob(store, content, id);
+    tx.commit();
+    return id;
+}
+
+void dropSearchTablesAndTriggers(ClipStore& store)
+{
+    dropSearchTable(store);
+    QStringList triggers;
+    for (Query q = store.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE 'SEARCHPENDING_%'"));
+         q.next();)
+        triggers << q.text(0);
+    for (const QString& t : triggers)
+        store.exec(QStringLiteral("DROP TRIGGER ") + t);
+    store.exec(QStringLiteral("DROP TABLE SEARCHPENDING"));
+    store.exec(QStringLiteral("DROP TABLE SEARCHMARK"));
+}
+
 // One captured 1 KB text clip, its row and content in one transaction, into
-// a store that keeps the derived text and one whose table was dropped (its
-// write is refused at once), taken in turns so both see the same machine.
+// a store that keeps the derived text and one that has none (see above),
+// taken in turns so both see the same machine.
 void BM_StoreTextClip(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -154,7 +207,7 @@ void BM_StoreTextClip(benchmark::State& state)
     without.open(dir.filePath(QStringLiteral("without.db3")));
     upgradeDatabase(with);
     upgradeDatabase(without);
-    dropSearchTable(without);
+    dropSearchTablesAndTriggers(without);
     markSearchTableInStep(with);
     QRandomGenerator rng(3);
     TextBuffer b;
@@ -164,14 +217,17 @@ void BM_StoreTextClip(benchmark::State& state)
     const QString plain = b.plainText();
     std::vector<double> withMs;
     std::vector<double> withoutMs;
-    auto timed = [&](ClipStore& store) {
+    auto timed = [&](ClipStore& store, bool derived) {
         const auto t0 = std::chrono::steady_clock::now();
-        insertClip(store, record(2, QStringLiteral("Text"), content.size()), content, &plain);
+        if (derived)
+            insertClip(store, record(2, QStringLiteral("Text"), content.size()), content, &plain);
+        else
+            insertClipWithoutSearchText(store, record(2, QStringLiteral("Text"), content.size()), content);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
     for (auto _ : state) {
-        withMs.push_back(timed(with));
-        withoutMs.push_back(timed(without));
+        withMs.push_back(timed(with, true));
+        withoutMs.push_back(timed(without, false));
     }
     state.counters["with_ms"] = medianOf(withMs);
     state.counters["without_ms"] = medianOf(withoutMs);
