@@ -5,6 +5,7 @@
 #include "store/ClipStore.h"
 #include "store/PurgeOptions.h"
 #include "store/SearchText.h"
+#include "store/SortKeys.h"
 
 #include <QList>
 
@@ -46,21 +47,37 @@ QString idList(const QList<qint64>& ids)
     return s;
 }
 
-QList<qint64> clipsOlderThan(const ClipStore& store, qint64 categoryId, qint64 days, const QDateTime& midnight,
-                             const ClipDateParser& parser)
+// The rows that may be old enough: with sort keys, those of a day up to the
+// last old one (unreadable dates have the smallest key), and those whose keys
+// another program's write left stale; a file without keys reads the
+// category's dates, passing over the days plainly after that day.
+Query ageCandidates(const ClipStore& store, qint64 categoryId, const QDate& lastOldDay)
 {
-    // A stored date begins "MM/dd/yyyy". Rows whose day is plainly after the
-    // last day that can be old enough are passed over without parsing; all
-    // others (older days, and any text of another shape) are parsed.
-    // (Calendar days: never earlier than the day of the exact moment, also
-    // across a daylight-saving switch.)
-    const QDate lastOldDay = midnight.date().addDays(-qMin<qint64>(days, 10000000));
-    QList<qint64> out;
-    Query q = store.query(
+    if (sortKeysPresent(store)) {
+        const qint64 bound = lastOldDay.isValid() ? clipDayOrderKey(lastOldDay.addDays(1)) : 0;
+        return store.query(
+            QStringLiteral("SELECT c.Date, c.ROWID FROM CLIPDATA AS c WHERE c.ROWID IN ("
+                           "SELECT ClipID FROM CLIPSORT WHERE CatID = ?1 AND DateKey < ?2 "
+                           "UNION ALL SELECT ClipID FROM CLIPSORT WHERE CatID = ?1 AND DateKey IS NULL "
+                           "UNION ALL SELECT ClipID FROM CLIPSORT WHERE Stale = 1 AND +CatID = ?1)"),
+            {categoryId, bound});
+    }
+    return store.query(
         QStringLiteral("SELECT Date, ROWID FROM CLIPDATA WHERE CatID = ? AND NOT ("
                        "Date GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]*' AND "
                        "substr(Date, 7, 4) || substr(Date, 1, 2) || substr(Date, 4, 2) > ?)"),
         {categoryId, lastOldDay.isValid() ? lastOldDay.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("99999999")});
+}
+
+QList<qint64> clipsOlderThan(const ClipStore& store, qint64 categoryId, qint64 days, const QDateTime& midnight,
+                             const ClipDateParser& parser)
+{
+    // Only rows of a day that can be old enough are parsed, the others are
+    // passed over. (Calendar days: never earlier than the day of the exact
+    // moment, also across a daylight-saving switch.)
+    const QDate lastOldDay = midnight.date().addDays(-qMin<qint64>(days, 10000000));
+    QList<qint64> out;
+    Query q = ageCandidates(store, categoryId, lastOldDay);
     while (q.next()) {
         const QDateTime date = parser.parse(q.text(0).trimmed());
         if (!date.isValid())

@@ -230,6 +230,11 @@ qint64 clipDateOrderKey(const QString& stored)
     return reader.key(stored);
 }
 
+qint64 clipDayOrderKey(const QDate& day)
+{
+    return naiveKey(day, QTime(0, 0));
+}
+
 QByteArray textSortKey(QStringView text)
 {
     const qsizetype n = std::min<qsizetype>(text.size(), kTextKeyChars);

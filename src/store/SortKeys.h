@@ -17,6 +17,7 @@
 // triggers; a row another program writes or edits is marked stale and its
 // keys are computed before the list next sorts.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -28,6 +29,9 @@ class ClipStore;
 // Order key of a stored Date text (naive local seconds); INT64_MIN when the
 // text cannot be read.
 qint64 clipDateOrderKey(const QString& stored);
+// The key of a day's first second: every stored date of an earlier day has
+// a smaller key.
+qint64 clipDayOrderKey(const QDate& day);
 
 // The sort indexes, CLIPSORT and its triggers; a file that has none (an older
 // layout, or one migrated by dropping CLIPDATA) gets them built once, with

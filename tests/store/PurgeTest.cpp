@@ -10,9 +10,11 @@
 #include "store/SchemaUpgrade.h"
 #include "store/SearchIndexer.h"
 #include "store/SearchText.h"
+#include "store/SortKeys.h"
 
 #include <QSet>
 #include <algorithm>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace cb;
@@ -79,11 +81,11 @@ protected:
         store.exec("INSERT INTO CATEGORIES (ParentID, CatName, PurgeOpts) VALUES (0, 'c', ?)", {purgeOpts});
         return store.lastInsertRowId();
     }
-    qint64 addClip(qint64 cat, const QString& date)
+    qint64 addClip(qint64 cat, const QString& date, const QString& name = QStringLiteral("clip"))
     {
         ClipRecord r;
         r.catId = cat;
-        r.name = "clip";
+        r.name = name;
         r.size = 4;
         r.date = date;
         r.type = "Text";
@@ -96,8 +98,15 @@ protected:
     ClipStore store;
 };
 
-TEST_F(PurgeTest, EveryRuleFormOnOneStore)
+class EveryRuleForm : public PurgeTest, public ::testing::WithParamInterface<bool> {};
+
+// With the sort keys, and on a file without them (read by the dates alone).
+TEST_P(EveryRuleForm, OnOneStore)
 {
+    if (!GetParam()) {
+        store.exec("DROP TRIGGER CLIPSORT_DELETE");
+        ASSERT_FALSE(sortKeysPresent(store));
+    }
     struct Expect {
         std::string label;
         qint64 clip;
@@ -142,6 +151,69 @@ TEST_F(PurgeTest, EveryRuleFormOnOneStore)
     }
     EXPECT_EQ(report.byAge + report.byCount, deleted);
     EXPECT_EQ(report.byCount, 5); // three of L00002, two of L00000
+}
+
+INSTANTIATE_TEST_SUITE_P(PurgeTest, EveryRuleForm, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "WithSortKeys" : "WithoutSortKeys"; });
+
+// Another program's writes leave the sort keys stale: a clip it added with an
+// old date, and a recent clip it back-dated, still go.
+TEST_F(PurgeTest, ClipsAnotherProgramWroteGoByTheirDates)
+{
+    const qint64 cat = addCategory("D00002");
+    const qint64 recent = addClip(cat, at(0, 8));
+    const qint64 backdated = addClip(cat, at(0, 9));
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+        const QByteArray sql = QStringLiteral("INSERT INTO CLIPDATA (CatID, Name, Size, Date, Type) "
+                                              "VALUES (%1, 'theirs', 1, '%2', 'Text'); "
+                                              "UPDATE CLIPDATA SET Date = '%3' WHERE ROWID = %4;")
+                                   .arg(cat)
+                                   .arg(at(10, 12), at(30, 12))
+                                   .arg(backdated)
+                                   .toUtf8();
+        ASSERT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+    const PurgeReport report = purgeCategories(store, kNow, kLocale);
+    EXPECT_EQ(report.byAge, 2);
+    EXPECT_EQ(count("SELECT group_concat(ROWID) FROM CLIPDATA"), recent);
+}
+
+// An age rule on a long history parses the old rows, not the category.
+TEST_F(PurgeTest, AnAgePurgeReadsTheOldDaysNotTheWholeCategory)
+{
+    // The dates' keys are read in the program's locale, the one they are
+    // written in.
+    const QLocale before;
+    QLocale::setDefault(kLocale);
+    store.close();
+    store.open(dbPath());
+    upgradeDatabase(store);
+    const qint64 cat = addCategory("D00030");
+    {
+        // Rows of some size, as a history of real names and windows has.
+        const QString name(400, QLatin1Char('n'));
+        ClipStore::Transaction tx(store);
+        for (int i = 0; i < 4000; ++i)
+            addClip(cat, at(i % 20, 12), name);
+        tx.commit();
+    }
+    // The start of an earlier session: nothing old yet.
+    EXPECT_EQ(purgeCategories(store, kNow, kLocale).byAge, 0);
+    addClip(cat, at(40, 12));
+    store.close();
+    // A fresh connection counts its page reads from the file.
+    store.open(dbPath());
+    upgradeDatabase(store);
+    const qint64 pages = count("PRAGMA page_count");
+    int misses = 0, high = 0;
+    sqlite3_db_status(store.handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 1);
+    EXPECT_EQ(purgeCategories(store, kNow, kLocale).byAge, 1);
+    sqlite3_db_status(store.handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
+    QLocale::setDefault(before);
+    EXPECT_LT(misses, pages / 10) << "of " << pages << " pages";
 }
 
 TEST_F(PurgeTest, ContentRowsWithoutAClipRowGo)
