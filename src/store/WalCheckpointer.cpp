@@ -17,15 +17,20 @@ WalCheckpointer::~WalCheckpointer()
 void WalCheckpointer::attach(sqlite3* db, const QString& path)
 {
     m_path = path;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW
+        && sqlite3_column_int(st, 0) > 0)
+        m_thresholdPages = kThresholdBytes / sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
     // Replaces the engine's own automatic checkpoint on this connection.
     sqlite3_wal_hook(db, &WalCheckpointer::onCommit, this);
 }
 
 int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* schema, int pages)
 {
-    if (pages < kThresholdPages)
-        return SQLITE_OK;
     auto* me = static_cast<WalCheckpointer*>(self);
+    if (pages < me->m_thresholdPages)
+        return SQLITE_OK;
     if (!me->request()) // no thread to do it: copy here, as the engine would
         sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;

@@ -16,8 +16,9 @@ namespace cb {
 
 class WalCheckpointer {
 public:
-    // Log size, in pages, from which a copy is started.
-    static constexpr int kThresholdPages = 1000;
+    // Log size from which a copy is started (the engine's own default of
+    // 1,000 pages of 4 KB).
+    static constexpr int kThresholdBytes = 1000 * 4096;
 
     WalCheckpointer() = default;
     ~WalCheckpointer();
@@ -41,6 +42,7 @@ private:
     void run();
 
     QString m_path;
+    int m_thresholdPages = kThresholdBytes / 4096;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
