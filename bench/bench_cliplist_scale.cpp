@@ -6,6 +6,7 @@
 // into its default category, so that one category holds all of them.
 #include "browse/BrowsePanes.h"
 #include "capture/ClipCreator.h"
+#include "output/ClipSearch.h"
 #include "platform/sim/ScriptedPrompter.h"
 #include "store/ClipStore.h"
 #include "store/ContentBuffers.h"
@@ -268,5 +269,34 @@ void BM_Sort1M(benchmark::State& state)
     report(state, ms);
 }
 BENCHMARK(BM_Sort1M)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Text search over every clip of the history through the derived search
+// text: a needle found in a few thousand clips (inside their serials), and
+// one found in none.
+void BM_TextSearch1M(benchmark::State& state, const QString& needle)
+{
+    World& w = world();
+    if (!w.ok) {
+        state.SkipWithError("no generated history");
+        return;
+    }
+    std::vector<double> ms;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const QList<cb::ClipRecord> found = cb::searchClips(w.store, cb::SearchField::Text, needle, std::nullopt);
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            hits = found.size();
+        }
+    }
+    report(state, ms);
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK_CAPTURE(BM_TextSearch1M, three_chars, QStringLiteral("742"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_TextSearch1M, absent_three_chars, QStringLiteral("qzx"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
