@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QThread>
+
+#include <mutex>
 
 namespace cb {
 
@@ -45,20 +48,53 @@ QStringList installedDictionaries()
     return names;
 }
 
-SpellChecker::SpellChecker(const QString& dataFolder, const QString& dictionary)
-    : m_dictionary(dictionary.isEmpty() ? QStringLiteral("en_US") : dictionary), m_dataFolder(dataFolder)
+struct SpellChecker::Reading {
+    std::mutex mutex;
+    std::unique_ptr<Hunspell> engine;
+    QThread* thread = nullptr;
+};
+
+namespace {
+
+// One dictionary read at a time, whichever thread reads it.
+std::mutex g_readingMutex;
+
+std::unique_ptr<Hunspell> readDictionary(const QString& name)
 {
-    load();
+    const std::lock_guard lock(g_readingMutex);
+    for (const QString& folder : hunspellDictionaryFolders()) {
+        const QDir dir(folder);
+        const QString aff = dir.filePath(name + QStringLiteral(".aff"));
+        const QString dic = dir.filePath(name + QStringLiteral(".dic"));
+        if (QFileInfo::exists(aff) && QFileInfo::exists(dic))
+            return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    }
+    return nullptr;
 }
 
-SpellChecker::~SpellChecker() = default;
+} // namespace
+
+SpellChecker::SpellChecker(const QString& dataFolder, const QString& dictionary, QObject* parent)
+    : QObject(parent), m_dictionary(dictionary.isEmpty() ? QStringLiteral("en_US") : dictionary),
+      m_dataFolder(dataFolder)
+{
+    loadUserLists();
+}
+
+SpellChecker::~SpellChecker()
+{
+    for (QThread* thread : std::as_const(m_threads)) {
+        thread->wait();
+        delete thread;
+    }
+}
 
 void SpellChecker::setDictionary(const QString& name)
 {
     if (name.isEmpty() || name == m_dictionary)
         return;
     m_dictionary = name;
-    load();
+    reload();
 }
 
 void SpellChecker::setDataFolder(const QString& folder)
@@ -66,25 +102,98 @@ void SpellChecker::setDataFolder(const QString& folder)
     if (folder == m_dataFolder)
         return;
     m_dataFolder = folder;
-    load();
+    loadUserLists();
+    reload();
 }
 
-void SpellChecker::load()
+void SpellChecker::reload()
 {
+    // Read again only if it was wanted; otherwise the first need reads it.
+    const bool wanted = m_state != State::NotRead;
     m_engine.reset();
-    for (const QString& folder : hunspellDictionaryFolders()) {
-        const QDir dir(folder);
-        const QString aff = dir.filePath(m_dictionary + QStringLiteral(".aff"));
-        const QString dic = dir.filePath(m_dictionary + QStringLiteral(".dic"));
-        if (QFileInfo::exists(aff) && QFileInfo::exists(dic)) {
-            m_engine = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                                  QFile::encodeName(dic).constData());
-            // The program's own name, all through its welcome clip.
-            m_engine->add("Cuttlebox");
-            break;
-        }
+    m_reading.reset();
+    m_state = State::NotRead;
+    if (wanted)
+        startReading(true);
+}
+
+void SpellChecker::loadInBackground()
+{
+    if (m_state == State::NotRead)
+        startReading(true);
+}
+
+bool SpellChecker::isReady()
+{
+    waitForEngine();
+    return m_engine != nullptr;
+}
+
+void SpellChecker::startReading(bool inBackground)
+{
+    const QString name = m_dictionary;
+    if (!inBackground) {
+        adopt(readDictionary(name));
+        return;
     }
-    loadUserLists();
+    auto reading = std::make_shared<Reading>();
+    QThread* thread = QThread::create([reading, name] {
+        std::unique_ptr<Hunspell> engine = readDictionary(name);
+        const std::lock_guard lock(reading->mutex);
+        reading->engine = std::move(engine);
+    });
+    reading->thread = thread;
+    m_reading = reading;
+    m_state = State::Reading;
+    m_threads.append(thread);
+    connect(thread, &QThread::finished, this, [this, reading, thread] {
+        thread->wait();
+        m_threads.removeOne(thread);
+        delete thread;
+        if (m_reading != reading)
+            return; // waited for already, or replaced by a newer read
+        std::unique_ptr<Hunspell> engine;
+        {
+            const std::lock_guard lock(reading->mutex);
+            engine = std::move(reading->engine);
+        }
+        adopt(std::move(engine));
+    });
+    thread->start(QThread::LowPriority);
+}
+
+void SpellChecker::waitForEngine()
+{
+    if (m_state == State::Loaded)
+        return;
+    if (m_state == State::NotRead) {
+        startReading(false);
+        return;
+    }
+    const std::shared_ptr<Reading> reading = m_reading;
+    reading->thread->wait();
+    std::unique_ptr<Hunspell> engine;
+    {
+        const std::lock_guard lock(reading->mutex);
+        engine = std::move(reading->engine);
+    }
+    adopt(std::move(engine));
+}
+
+void SpellChecker::adopt(std::unique_ptr<Hunspell> engine)
+{
+    m_engine = std::move(engine);
+    m_reading.reset();
+    m_state = State::Loaded;
+    if (m_engine) {
+        // The program's own name, all through its welcome clip.
+        m_engine->add("Cuttlebox");
+        // Words added while the dictionary was being read are kept here.
+        for (const QString& w : std::as_const(m_custom))
+            m_engine->add(w.toStdString());
+    }
+    // Later, not inside the call that needed the dictionary.
+    QMetaObject::invokeMethod(this, [this] { emit loaded(); }, Qt::QueuedConnection);
 }
 
 QString SpellChecker::customDictionaryPath() const
@@ -110,9 +219,6 @@ void SpellChecker::loadUserLists()
                 m_custom.append(w);
         }
     }
-    if (m_engine)
-        for (const QString& w : std::as_const(m_custom))
-            m_engine->add(w.toStdString());
     QFile ac(autoCorrectPath());
     if (!ac.fileName().isEmpty() && ac.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&ac);
@@ -151,9 +257,9 @@ void SpellChecker::saveAutoCorrect() const
     f.commit();
 }
 
-bool SpellChecker::isCorrect(const QString& word) const
+bool SpellChecker::isCorrect(const QString& word)
 {
-    if (word.isEmpty() || !m_engine)
+    if (word.isEmpty())
         return true;
     bool letters = false;
     for (QChar c : word) {
@@ -163,14 +269,20 @@ bool SpellChecker::isCorrect(const QString& word) const
     }
     if (!letters || m_ignored.contains(word))
         return true;
+    waitForEngine();
+    if (!m_engine)
+        return true;
     // Hunspell's dictionaries here are UTF-8.
     return m_engine->spell(word.toStdString());
 }
 
-QStringList SpellChecker::suggestions(const QString& word) const
+QStringList SpellChecker::suggestions(const QString& word)
 {
     QStringList out;
-    if (!m_engine || word.isEmpty())
+    if (word.isEmpty())
+        return out;
+    waitForEngine();
+    if (!m_engine)
         return out;
     for (const std::string& s : m_engine->suggest(word.toStdString()))
         out.append(QString::fromStdString(s));
@@ -203,7 +315,7 @@ void SpellChecker::setCustomWords(const QStringList& words)
     }
     m_custom = clean;
     saveCustom();
-    load(); // a removed word must be unknown again
+    reload(); // a removed word must be unknown again
 }
 
 void SpellChecker::addAutoCorrection(const QString& wrong, const QString& right)

@@ -28,6 +28,8 @@ SpellHighlighter::SpellHighlighter(SpellChecker& checker, QObject* parent)
     m_later->setSingleShot(true);
     m_later->setInterval(0);
     connect(m_later, &QTimer::timeout, this, &SpellHighlighter::markVisible);
+    // What was shown before the dictionary was read is checked now.
+    connect(&m_checker, &SpellChecker::loaded, this, &SpellHighlighter::recheck);
 }
 
 void SpellHighlighter::setView(QTextEdit* view)
@@ -82,8 +84,14 @@ bool SpellHighlighter::nearView(int blockNumber) const
 void SpellHighlighter::markVisible()
 {
     QTextDocument* doc = document();
-    if (!doc || doc->characterCount() > kMaxCharacters || !m_checker.isReady())
+    if (!doc || doc->characterCount() > kMaxCharacters)
         return;
+    if (!m_checker.isLoaded()) {
+        // Read when a text is on show, not while the window is being made.
+        if (m_view && m_view->document() == doc && m_view->viewport()->isVisible())
+            m_checker.loadInBackground();
+        return;
+    }
     updateRange();
     if (!m_view)
         return;
@@ -100,8 +108,14 @@ void SpellHighlighter::recheck()
 
 void SpellHighlighter::highlightBlock(const QString& text)
 {
-    if (!document() || document()->characterCount() > kMaxCharacters || !m_checker.isReady())
+    if (!document() || document()->characterCount() > kMaxCharacters)
         return;
+    if (!m_checker.isLoaded()) {
+        setCurrentBlockUserData(nullptr); // checked once the dictionary is read
+        if (!m_view || m_view->viewport()->isVisible())
+            m_checker.loadInBackground();
+        return;
+    }
     if (!nearView(currentBlock().blockNumber())) {
         setCurrentBlockUserData(nullptr); // checked when it comes into view
         return;

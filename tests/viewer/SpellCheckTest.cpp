@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -71,6 +72,49 @@ TEST(SpellChecker, SuggestsAndRemembersTheUsersWords)
     again.setCustomWords({});
     EXPECT_FALSE(again.isCorrect("Cuttleboxy"));
     EXPECT_TRUE(installedDictionaries().contains("en_US"));
+}
+
+// The dictionary is read when first needed, not when the checker is made; a
+// read on the worker thread keeps the words added before and during it.
+TEST(SpellChecker, ReadsTheDictionaryWhenFirstNeededKeepingWordsAddedMeanwhile)
+{
+    QTemporaryDir dir;
+    SpellChecker checker(dir.path());
+    EXPECT_FALSE(checker.isLoaded());
+    checker.addWord("Cuttleboxa"); // before any read
+    EXPECT_FALSE(checker.isLoaded());
+    checker.loadInBackground();
+    checker.addWord("Cuttleboxb"); // while it is being read
+    checker.ignoreAll("zzxq");
+    QSignalSpy loaded(&checker, &SpellChecker::loaded);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(checker.isLoaded());
+    for (const char* word : {"Cuttleboxa", "Cuttleboxb", "zzxq", "Cuttlebox", "receive"})
+        EXPECT_TRUE(checker.isCorrect(word)) << word;
+    EXPECT_FALSE(checker.isCorrect("recieve"));
+
+    // An answer wanted while the worker reads waits for it.
+    SpellChecker waiting(dir.path());
+    waiting.loadInBackground();
+    EXPECT_FALSE(waiting.isCorrect("recieve"));
+    EXPECT_TRUE(waiting.isCorrect("Cuttleboxb"));
+    EXPECT_TRUE(waiting.suggestions("recieve").contains("receive"));
+
+    // Read at once when nothing read it before.
+    SpellChecker direct(dir.path());
+    EXPECT_TRUE(direct.suggestions("recieve").contains("receive"));
+    EXPECT_TRUE(direct.isLoaded());
+
+    // A change of dictionary after the read reads the new one, keeping the
+    // user's words; a checker dropped while reading waits for its worker.
+    checker.setDictionary("en_GB");
+    checker.setDictionary("en_US");
+    EXPECT_FALSE(checker.isCorrect("recieve"));
+    EXPECT_TRUE(checker.isCorrect("Cuttleboxa"));
+    {
+        SpellChecker dropped(dir.path());
+        dropped.loadInBackground();
+    }
 }
 
 TEST(SpellChecker, WordsSkipQuotedLines)
@@ -152,11 +196,15 @@ TEST_F(SpellEditor, CheckOffersSuggestionsAndChangeReplaces)
 
 TEST_F(SpellEditor, LiveMarkingFollowsTheDictionary)
 {
+    // Making the editor and switching marking on read no dictionary.
+    EXPECT_FALSE(editor->spellChecker().isLoaded());
     editor->setLiveSpelling(true);
     viewer->showClip(addText("good wordz here\n> quoted wordz"));
     QTextDocument* doc = editor->editView()->document();
     const QString text = doc->toPlainText();
-    EXPECT_TRUE(marked(doc, int(text.indexOf("wordz")) + 1));
+    // Marked once the dictionary read on the worker thread arrives.
+    ASSERT_TRUE(cbtest::waitFor([&] { return marked(doc, int(text.indexOf("wordz")) + 1); }, 10000));
+    EXPECT_TRUE(editor->spellChecker().isLoaded());
     EXPECT_FALSE(marked(doc, 1));
     EXPECT_FALSE(marked(doc, int(text.lastIndexOf("wordz")) + 1)); // quoted
     // Marking is not an edit.
@@ -185,7 +233,7 @@ TEST_F(SpellEditor, LiveMarkingChecksTheLinesOnShowAndTheRestAsTheyComeIntoView)
         const QTextBlock b = doc->findBlockByNumber(line);
         return b.position() + int(b.text().indexOf("wordz")) + 1;
     };
-    EXPECT_TRUE(marked(doc, wordzOfLine(0)));
+    ASSERT_TRUE(cbtest::waitFor([&] { return marked(doc, wordzOfLine(0)); }, 10000));
     EXPECT_FALSE(marked(doc, wordzOfLine(2990))); // far below: not checked on opening
 
     // Scrolled to the end, the lines there are checked.
