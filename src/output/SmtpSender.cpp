@@ -55,7 +55,6 @@ QByteArray headerText(const QString& text)
 
 SmtpSender::SmtpSender(QObject* parent) : QObject(parent)
 {
-    static CurlGlobal global;
     qRegisterMetaType<cb::SmtpSender::Outcome>();
 }
 
@@ -72,6 +71,9 @@ bool SmtpSender::send(const MailJob& job)
         return false;
     if (m_worker.joinable())
         m_worker.join();
+    // At the first send, on this thread before any transfer's: libcurl's
+    // set-up is not thread-safe and costs every start that sends nothing.
+    static CurlGlobal global;
     m_cancel = false;
     m_busy = true;
     m_worker = std::thread([this, job] { run(job); });
