@@ -41,14 +41,8 @@ QStringList linesOf(const QString& text)
 PrintCommands::PrintCommands(ClipStore& store, const Preferences& prefs, Prompter& prompter, BrowsePanes& browse,
                              ClipViewer& viewer, PrintDialogs& dialogs, QObject* parent)
     : QObject(parent), m_store(store), m_prefs(prefs), m_prompter(prompter), m_browse(browse), m_viewer(viewer),
-      m_dialogs(dialogs), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+      m_dialogs(dialogs)
 {
-    // Our own layout places everything from the paper's edge; portrait,
-    // one-inch margins until Page Setup says otherwise.
-    m_printer->setFullPage(true);
-    m_printer->setPageOrientation(QPageLayout::Portrait);
-    m_printer->setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
-    m_printer->setDocName(QString::fromLatin1(kPrintDocumentTitle));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         m_screenDpiX = screen->logicalDotsPerInchX();
         m_screenDpiY = screen->logicalDotsPerInchY();
@@ -56,6 +50,22 @@ PrintCommands::PrintCommands(ClipStore& store, const Preferences& prefs, Prompte
 }
 
 PrintCommands::~PrintCommands() = default;
+
+QPrinter& PrintCommands::printer()
+{
+    // Made at the first print command: a printer asks the print system for
+    // its default device, which no start needs.
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Our own layout places everything from the paper's edge; portrait,
+        // one-inch margins until Page Setup says otherwise.
+        m_printer->setFullPage(true);
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        m_printer->setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
+        m_printer->setDocName(QString::fromLatin1(kPrintDocumentTitle));
+    }
+    return *m_printer;
+}
 
 PrintCommands::Part PrintCommands::visiblePart() const
 {
@@ -114,7 +124,7 @@ void PrintCommands::printIt(bool preview)
         return;
     if (part == Part::Text)
         m_viewer.finishTextLoad(); // the whole text, not the part read so far
-    QPrinter& printer = *m_printer;
+    QPrinter& printer = this->printer();
     printer.setDocName(QString::fromLatin1(kPrintDocumentTitle));
     if (preview) {
         m_dialogs.preview(printer, [this, part](QPrinter* p) { paintPart(*p, part); });
@@ -135,12 +145,12 @@ void PrintCommands::printIt(bool preview)
 
 void PrintCommands::pageSetup()
 {
-    m_dialogs.pageSetup(*m_printer);
+    m_dialogs.pageSetup(printer());
 }
 
 bool PrintCommands::printTextJob(const QTextDocument& doc)
 {
-    QPrinter& printer = *m_printer;
+    QPrinter& printer = this->printer();
     m_dialogs.beforeJob(printer);
     printer.setDocName(QString::fromLatin1(kPrintDocumentTitle));
     QPainter painter;
@@ -153,7 +163,7 @@ bool PrintCommands::printTextJob(const QTextDocument& doc)
 
 bool PrintCommands::printPictureJob(const QImage& image, const QStringList& comments)
 {
-    QPrinter& printer = *m_printer;
+    QPrinter& printer = this->printer();
     m_dialogs.beforeJob(printer);
     printer.setDocName(QString::fromLatin1(kPrintDocumentTitle));
     QPainter painter;
@@ -170,7 +180,7 @@ bool PrintCommands::printPictureJob(const QImage& image, const QStringList& comm
 
 void PrintCommands::printSelectedClips()
 {
-    QPrinter& printer = *m_printer;
+    QPrinter& printer = this->printer();
     printer.setPrintRange(QPrinter::AllPages);
     if (!m_dialogs.choosePrinter(printer, 0))
         return;

@@ -31,7 +31,8 @@ public:
     void pageSetup();
     void printSelectedClips();
 
-    QPrinter& printer() { return *m_printer; }
+    // Made at first use.
+    QPrinter& printer();
     // The screen's pixels per inch for pictures (default: the primary screen's).
     void setScreenDpi(double x, double y) { m_screenDpiX = x; m_screenDpiY = y; }
 
