@@ -122,6 +122,10 @@ QWidget* WebPane::browserWidget() const
 
 void WebPane::showEvent(QShowEvent* event)
 {
+    // The toolbar's pictures are looked up in the icon theme when the pane is
+    // first shown: most sessions never show it.
+    for (const PendingIcon& p : std::exchange(m_pendingIcons, {}))
+        p.action->setIcon(themed(p.name, p.fallback, this));
     view(); // the tab is on screen: now the browser is needed
     QWidget::showEvent(event);
 }
@@ -135,8 +139,10 @@ void WebPane::buildToolbar()
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    auto add = [this](const char* name, const QString& text, const QIcon& icon, auto slot) {
-        auto* a = new QAction(icon, text, this);
+    auto add = [this](const char* name, const QString& text, PendingIcon icon, auto slot) {
+        auto* a = new QAction(text, this);
+        icon.action = a;
+        m_pendingIcons.append(icon);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(text);
         a->setStatusTip(text);
@@ -145,11 +151,11 @@ void WebPane::buildToolbar()
         return a;
     };
     m_launchClip = add("LaunchLocal", tr("Launch Clip URL"),
-                       themed("applications-internet", QStyle::SP_DriveNetIcon, this),
+                       PendingIcon{"applications-internet", QStyle::SP_DriveNetIcon},
                        [this] { emit launchClipUrlRequested(); });
     m_launchClip->setEnabled(false);
-    add("webBack", tr("Back"), themed("go-previous", QStyle::SP_ArrowBack, this), [this] { back(); });
-    add("webForward", tr("Forward"), themed("go-next", QStyle::SP_ArrowForward, this), [this] { forward(); });
+    add("webBack", tr("Back"), PendingIcon{"go-previous", QStyle::SP_ArrowBack}, [this] { back(); });
+    add("webForward", tr("Forward"), PendingIcon{"go-next", QStyle::SP_ArrowForward}, [this] { forward(); });
 
     m_address = new QComboBox(this);
     m_address->setObjectName(QStringLiteral("cboURL"));
@@ -172,11 +178,11 @@ void WebPane::buildToolbar()
             [this](int index) { navigateTyped(m_address->itemText(index)); });
     m_toolbar->addWidget(m_address);
 
-    add("webGo", tr("Go"), themed("go-jump", QStyle::SP_CommandLink, this),
+    add("webGo", tr("Go"), PendingIcon{"go-jump", QStyle::SP_CommandLink},
         [this] { navigateTyped(m_address->currentText()); });
-    add("webStop", tr("Stop"), themed("process-stop", QStyle::SP_BrowserStop, this), [this] { stop(); });
-    add("webRefresh", tr("Refresh"), themed("view-refresh", QStyle::SP_BrowserReload, this), [this] { reload(); });
-    add("webHome", tr("Home"), themed("go-home", QStyle::SP_DirHomeIcon, this), [this] { goHome(); });
+    add("webStop", tr("Stop"), PendingIcon{"process-stop", QStyle::SP_BrowserStop}, [this] { stop(); });
+    add("webRefresh", tr("Refresh"), PendingIcon{"view-refresh", QStyle::SP_BrowserReload}, [this] { reload(); });
+    add("webHome", tr("Home"), PendingIcon{"go-home", QStyle::SP_DirHomeIcon}, [this] { goHome(); });
 }
 
 bool WebPane::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,8 @@
 // usable()).
 #include "viewer/AddressHistory.h"
 
+#include <QList>
+#include <QStyle>
 #include <QUrl>
 #include <QWidget>
 #include <memory>
@@ -86,6 +88,13 @@ private:
     QLabel* m_status = nullptr;
     std::unique_ptr<WebEngineView> m_view;
     QAction* m_launchClip = nullptr;
+    // Toolbar pictures still to be made (at the first show).
+    struct PendingIcon {
+        const char* name = nullptr;
+        QStyle::StandardPixmap fallback = QStyle::SP_CustomBase;
+        QAction* action = nullptr;
+    };
+    QList<PendingIcon> m_pendingIcons;
     QUrl m_home;
     QUrl m_pending; // opened when the view is made
     AddressHistory m_history;

@@ -149,7 +149,16 @@ TEST_F(ViewerWebTest, TheLoadedEngineDrawsThePage)
     // the screen, not only load.
     const qint64 id = addTextClip("<html><body style=\"background:#d02010\"><p>drawn</p></body></html>");
     viewer->showClip(id);
+    // The toolbar's pictures are made when the pane is first shown.
+    QAction* back = viewer->webPane()->findChild<QAction*>("webBack");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->icon().isNull());
     ASSERT_TRUE(loadAndWait([&] { viewer->viewAsHtml(); }));
+    for (const char* name : {"LaunchLocal", "webBack", "webForward", "webGo", "webStop", "webRefresh", "webHome"}) {
+        QAction* a = viewer->webPane()->findChild<QAction*>(name);
+        ASSERT_TRUE(a) << name;
+        EXPECT_FALSE(a->icon().isNull()) << name;
+    }
     QWidget* browser = viewer->webPane()->browserWidget();
     ASSERT_NE(browser, nullptr);
     QImage shot;
