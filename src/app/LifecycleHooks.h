@@ -25,6 +25,9 @@ struct CreationHooks {
     std::function<void()> selectDefaultCategory; // every show
     std::function<void()> runClipListClick;      // first activation, step 5
     std::function<void()> layoutPanes;           // every resize (FitImage)
+    // After the window's first paint (at once when it starts hidden): work
+    // the first screen does not need.
+    std::function<void()> windowUp;
 };
 
 struct ShutdownHooks {

@@ -17,13 +17,12 @@ namespace cb {
 SearchWiring::SearchWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_main(main), m_indexer(std::make_unique<SearchIndexer>(ctx.store))
 {
-    // After the tree (and a first start's welcome clip): check the derived
-    // text, building it for a file that has none.
+    // Once the window is up (after a first start's welcome clip): check the
+    // derived text, building it for a file that has none.
     CreationHooks& create = m_main.creationHooks();
-    create.loadCategoryTree = [this, previous = create.loadCategoryTree] {
+    create.windowUp = [this, previous = create.windowUp] {
         runHook(previous);
-        if (m_ctx.store.isOpen())
-            m_indexer->start();
+        startIndexer();
     };
     connect(m_indexer.get(), &SearchIndexer::progress, this, [this](int percent) {
         QLabel* panel = m_main.statusPanel(0);
@@ -41,6 +40,14 @@ SearchWiring::SearchWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
 
 SearchWiring::~SearchWiring() = default;
 
+void SearchWiring::startIndexer()
+{
+    if (m_indexerStarted || !m_ctx.store.isOpen())
+        return;
+    m_indexerStarted = true;
+    m_indexer->start();
+}
+
 void SearchWiring::find1Click()
 {
     if (!m_ctx.prompter || !m_ctx.store.isOpen())
@@ -55,7 +62,10 @@ void SearchWiring::find1Click()
                 return *id;
         return m_ctx.session.defaultCategoryId;
     };
-    hooks.prepareTextSearch = [this] { m_indexer->finish(); };
+    hooks.prepareTextSearch = [this] {
+        startIndexer(); // a search before the window was up
+        m_indexer->finish();
+    };
     hooks.showResults = [browse](const QList<ClipRecord>& hits) {
         if (browse)
             browse->showSearchResults(hits);

@@ -23,9 +23,12 @@ public:
     void find1Click();
 
 private:
+    void startIndexer();
+
     AppContext& m_ctx;
     TfrmMain& m_main;
     std::unique_ptr<SearchIndexer> m_indexer;
+    bool m_indexerStarted = false;
 };
 
 } // namespace cb

@@ -371,9 +371,29 @@ void TfrmMain::ensureOnScreen()
     }
 }
 
+void TfrmMain::scheduleWindowUp()
+{
+    if (!m_windowUpPending)
+        return;
+    m_windowUpPending = false;
+    // A turn of the event loop later: the painted window reaches the screen first.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_closing && !m_closed)
+            runHook(m_creation.windowUp);
+    });
+}
+
+void TfrmMain::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    scheduleWindowUp();
+}
+
 void TfrmMain::showAtStart()
 {
+    m_windowUpPending = true;
     if (m_ctx.prefs.startMin && !m_partialStart) {
+        scheduleWindowUp();
         // Never shown: the first activation's work happens now, and only the
         // tray icon appears (or a minimized window when there is no tray).
         firstActivation();

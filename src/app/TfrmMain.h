@@ -99,6 +99,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // Runs the window-up hook once, a turn of the event loop from now.
+    void scheduleWindowUp();
     bool event(QEvent* event) override;
 
 private:
@@ -134,6 +137,7 @@ private:
     int m_savedDesignLeft = 0;
     bool m_hiddenToTray = false;
     bool m_firstActivationPending = false;
+    bool m_windowUpPending = false; // the work after the first paint is still to come
     bool m_exitRequested = false;
     bool m_closing = false;
     bool m_closed = false;

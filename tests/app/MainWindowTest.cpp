@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 
 using namespace cb;
@@ -367,4 +368,46 @@ TEST_F(MainWindowTest, Screenshot)
     if (out.isEmpty())
         GTEST_SKIP() << "set CB_SCREENSHOT_DIR to keep a picture";
     EXPECT_TRUE(main->grab().save(out + "/main-window.png"));
+}
+
+// Work the first screen does not need runs once, after the window's first
+// paint, or at once on a start that shows no window.
+TEST_F(MainWindowTest, WindowUpStepRunsOnceAfterTheFirstPaint)
+{
+    ASSERT_EQ(create(), TfrmMain::CreateResult::Ok);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    main->installEventFilter(&counter);
+    int runs = 0;
+    int paintsAtRun = -1;
+    main->creationHooks().windowUp = [&] {
+        ++runs;
+        paintsAtRun = counter.paints;
+    };
+    main->showAtStart();
+    EXPECT_EQ(runs, 0); // not within the show itself
+    ASSERT_TRUE(cbtest::waitFor([&] { return runs == 1; }));
+    EXPECT_GT(paintsAtRun, 0);
+    main->update();
+    main->resize(main->width() + 10, main->height());
+    QTest::qWait(50);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainWindowTest, WindowUpStepRunsOnAStartThatShowsNoWindow)
+{
+    presetSettings({{"StartMin", "1"}});
+    ASSERT_EQ(create(true), TfrmMain::CreateResult::Ok);
+    int runs = 0;
+    main->creationHooks().windowUp = [&] { ++runs; };
+    main->showAtStart();
+    EXPECT_FALSE(main->isVisible());
+    ASSERT_TRUE(cbtest::waitFor([&] { return runs == 1; }));
 }
