@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,69 @@ QIcon toolbarIcon(const char* themeName, const QString& command)
 
 } // namespace
 
+namespace {
+
+// Draws the faded picture of a size when it is first asked for: making every
+// size of every toolbar icon up front was a noticeable part of start-up.
+class ClearDisabledEngine : public QIconEngine {
+public:
+    explicit ClearDisabledEngine(const QIcon& base) : m_base(base) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Disabled)
+            return m_base.pixmap(size, mode, state);
+        return faded(m_base.pixmap(size, QIcon::Normal, state));
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (mode != QIcon::Disabled)
+            return m_base.pixmap(size, scale, mode, state);
+        return faded(m_base.pixmap(size, scale, QIcon::Normal, state));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_base.actualSize(size, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) override
+    {
+        return m_base.availableSizes(QIcon::Normal, state);
+    }
+
+    QString iconName() override { return m_base.name(); }
+    bool isNull() override { return m_base.isNull(); }
+    QString key() const override { return QStringLiteral("ClearDisabledEngine"); }
+    QIconEngine* clone() const override { return new ClearDisabledEngine(m_base); }
+
+private:
+    static QPixmap faded(const QPixmap& normal)
+    {
+        if (normal.isNull())
+            return normal;
+        QPixmap out(normal.size());
+        out.setDevicePixelRatio(normal.devicePixelRatio());
+        out.fill(Qt::transparent);
+        QPainter painter(&out);
+        painter.setOpacity(0.3);
+        painter.drawPixmap(0, 0, normal);
+        painter.end();
+        return out;
+    }
+
+    QIcon m_base;
+};
+
+} // namespace
+
 QIcon withClearDisabledLook(const QIcon& base)
 {
     // Symbolic theme icons are grey already; the style's greying of them is
@@ -57,23 +121,7 @@ QIcon withClearDisabledLook(const QIcon& base)
     // faded well back instead.
     if (base.isNull())
         return base;
-    QIcon out;
-    for (int side : {16, 20, 22, 24, 32, 48}) {
-        const QPixmap normal = base.pixmap(QSize(side, side), QIcon::Normal);
-        if (normal.isNull())
-            continue;
-        out.addPixmap(normal, QIcon::Normal);
-        out.addPixmap(base.pixmap(QSize(side, side), QIcon::Active), QIcon::Active);
-        QPixmap faded(normal.size());
-        faded.setDevicePixelRatio(normal.devicePixelRatio());
-        faded.fill(Qt::transparent);
-        QPainter painter(&faded);
-        painter.setOpacity(0.3);
-        painter.drawPixmap(0, 0, normal);
-        painter.end();
-        out.addPixmap(faded, QIcon::Disabled);
-    }
-    return out.isNull() ? base : out;
+    return QIcon(new ClearDisabledEngine(base));
 }
 
 CommandSet::CommandSet(QObject* parent) : QObject(parent) {}
