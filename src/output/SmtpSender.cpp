@@ -1,16 +1,73 @@
 #include "output/SmtpSender.h"
 
 #include <QDateTime>
+#include <QLibrary>
 #include <QMetaObject>
 #include <curl/curl.h>
+
+#include <cstdio>
+#include <type_traits>
 
 namespace cb {
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+// libcurl is opened at the first send. Linked into the program, it and the
+// libraries it needs in turn (TLS, Kerberos, LDAP, SSH, ...) were loaded and
+// relocated at every start, for a command few sessions use.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_mime_init) mime_init = nullptr;
+    decltype(&curl_mime_addpart) mime_addpart = nullptr;
+    decltype(&curl_mime_data) mime_data = nullptr;
+    decltype(&curl_mime_type) mime_type = nullptr;
+    decltype(&curl_mime_encoder) mime_encoder = nullptr;
+    decltype(&curl_mime_filename) mime_filename = nullptr;
+    decltype(&curl_mime_free) mime_free = nullptr;
+    bool usable = false;
 };
+
+// The first call comes from send(), on the sender's thread: libcurl's global
+// set-up is not thread-safe.
+const CurlApi& curlApi()
+{
+    static const CurlApi api = [] {
+        CurlApi c;
+        QLibrary lib(QStringLiteral("curl"), 4);
+        if (!lib.load()) {
+            std::fprintf(stderr, "cuttlebox: e-mail cannot be sent: %s\n", qPrintable(lib.errorString()));
+            return c;
+        }
+        bool all = true;
+        auto get = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(lib.resolve(name));
+            all = all && function != nullptr;
+        };
+        get(c.global_init, "curl_global_init");
+        get(c.easy_init, "curl_easy_init");
+        get(c.easy_setopt, "curl_easy_setopt");
+        get(c.easy_perform, "curl_easy_perform");
+        get(c.easy_cleanup, "curl_easy_cleanup");
+        get(c.slist_append, "curl_slist_append");
+        get(c.slist_free_all, "curl_slist_free_all");
+        get(c.mime_init, "curl_mime_init");
+        get(c.mime_addpart, "curl_mime_addpart");
+        get(c.mime_data, "curl_mime_data");
+        get(c.mime_type, "curl_mime_type");
+        get(c.mime_encoder, "curl_mime_encoder");
+        get(c.mime_filename, "curl_mime_filename");
+        get(c.mime_free, "curl_mime_free");
+        c.usable = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return c;
+    }();
+    return api;
+}
 
 struct Progress {
     SmtpSender* sender;
@@ -71,9 +128,7 @@ bool SmtpSender::send(const MailJob& job)
         return false;
     if (m_worker.joinable())
         m_worker.join();
-    // At the first send, on this thread before any transfer's: libcurl's
-    // set-up is not thread-safe and costs every start that sends nothing.
-    static CurlGlobal global;
+    curlApi(); // opened here, before any transfer's thread
     m_cancel = false;
     m_busy = true;
     m_worker = std::thread([this, job] { run(job); });
@@ -101,7 +156,8 @@ void SmtpSender::run(MailJob job)
     QMetaObject::invokeMethod(this, "statusChanged", Qt::QueuedConnection,
                               Q_ARG(QString, QStringLiteral("Connecting to %1").arg(job.server.host)));
 
-    CURL* curl = curl_easy_init();
+    const CurlApi& api = curlApi();
+    CURL* curl = api.usable ? api.easy_init() : nullptr;
     if (!curl) {
         report(Outcome::Failed);
         return;
@@ -109,33 +165,33 @@ void SmtpSender::run(MailJob job)
     const bool login = !job.user.isEmpty();
     const QByteArray url = QByteArray(job.server.implicitTls ? "smtps://" : "smtp://") + job.server.host.toUtf8()
                            + ":" + QByteArray::number(job.server.port);
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(job.connectTimeoutSec));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(job.responseTimeoutSec));
+    api.easy_setopt(curl, CURLOPT_URL, url.constData());
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(job.connectTimeoutSec));
+    api.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(job.responseTimeoutSec));
     // A server that stops taking the message mid-way.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(job.responseTimeoutSec));
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(job.responseTimeoutSec));
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     if (!job.server.implicitTls)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        api.easy_setopt(curl, CURLOPT_USE_SSL, long(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray ca = job.caBundle.toLocal8Bit();
     if (!ca.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+        api.easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     const QByteArray user = job.user.toUtf8(), password = job.password.toUtf8();
     if (login) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        api.easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        api.easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
 
     const QByteArray from = angle(job.from);
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    api.easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_slist* rcpt = nullptr;
     for (const QString& to : job.to)
-        rcpt = curl_slist_append(rcpt, angle(to).constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+        rcpt = api.slist_append(rcpt, angle(to).constData());
+    api.easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
 
     curl_slist* headers = nullptr;
     const QByteArray hDate = "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
@@ -147,33 +203,33 @@ void SmtpSender::run(MailJob job)
     const QByteArray hReply = "Reply-To: " + from;
     const QByteArray hSubject = "Subject: " + headerText(job.subject);
     for (const QByteArray* h : {&hDate, &hTo, &hFrom, &hReply, &hSubject})
-        headers = curl_slist_append(headers, h->constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        headers = api.slist_append(headers, h->constData());
+    api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    curl_mime* mime = curl_mime_init(curl);
-    curl_mimepart* body = curl_mime_addpart(mime);
+    curl_mime* mime = api.mime_init(curl);
+    curl_mimepart* body = api.mime_addpart(mime);
     const QByteArray bodyText = job.body.toUtf8();
-    curl_mime_data(body, bodyText.constData(), size_t(bodyText.size()));
-    curl_mime_type(body, "text/plain; charset=utf-8");
-    curl_mime_encoder(body, "quoted-printable");
-    curl_mimepart* file = curl_mime_addpart(mime);
-    curl_mime_data(file, job.attachment.bytes.constData(), size_t(job.attachment.bytes.size()));
-    curl_mime_filename(file, job.attachment.fileName.toUtf8().constData());
-    curl_mime_type(file, job.attachment.mimeType.toUtf8().constData());
-    curl_mime_encoder(file, "base64");
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    api.mime_data(body, bodyText.constData(), size_t(bodyText.size()));
+    api.mime_type(body, "text/plain; charset=utf-8");
+    api.mime_encoder(body, "quoted-printable");
+    curl_mimepart* file = api.mime_addpart(mime);
+    api.mime_data(file, job.attachment.bytes.constData(), size_t(job.attachment.bytes.size()));
+    api.mime_filename(file, job.attachment.fileName.toUtf8().constData());
+    api.mime_type(file, job.attachment.mimeType.toUtf8().constData());
+    api.mime_encoder(file, "base64");
+    api.easy_setopt(curl, CURLOPT_MIMEPOST, mime);
 
     Progress prog{this, &m_cancel};
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &prog);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &prog);
 
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = api.easy_perform(curl);
 
-    curl_easy_cleanup(curl);
-    curl_mime_free(mime);
-    curl_slist_free_all(headers);
-    curl_slist_free_all(rcpt);
+    api.easy_cleanup(curl);
+    api.mime_free(mime);
+    api.slist_free_all(headers);
+    api.slist_free_all(rcpt);
 
     if (rc == CURLE_OK)
         report(Outcome::Sent);
