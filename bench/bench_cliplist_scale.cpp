@@ -240,7 +240,9 @@ void BM_ScrollbarJump1M(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollbarJump1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A header click on the list as loaded (newest first), until painted.
+// A header click on the list as loaded (newest first) with its first clip
+// selected, until painted: the selected clip follows its row, so its place
+// in the new order is counted.
 void BM_Sort1M(benchmark::State& state)
 {
     World& w = world();
@@ -257,6 +259,9 @@ void BM_Sort1M(benchmark::State& state)
             w.select(w.small);
             w.select(w.big);
             w.paint();
+            QTreeView* list = w.panes->clipList();
+            list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             QApplication::processEvents();
             QElapsedTimer t;
             t.start();

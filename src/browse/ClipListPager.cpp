@@ -82,7 +82,8 @@ ClipListPager::Stmt ClipListPager::statement(bool reverse, Part part, Cols cols)
     QByteArray& text = m_sqlText[reverse][part][cols];
     if (!text.isEmpty())
         return prepare(text);
-    const QString& from = m_sql.from;
+    // Positions need no clip columns, except to leave out the clips with a hotkey.
+    const QString& from = cols == Keys && !m_query.withoutHotkey ? m_sql.keysFrom : m_sql.from;
     const QString& id = m_sql.id;
     const QString& cat = m_sql.cat;
     const QString& key = m_sql.key;
@@ -354,11 +355,13 @@ int ClipListPager::rankOf(qint64 clipId)
 {
     // The clip's own key, then the rows before it counted on the index.
     const QString key = m_hasKey ? m_sql.key : QStringLiteral("0");
-    const QString& from = m_sql.from;
+    // Counting over the key's index alone: joining every row counted to its
+    // clip took seconds for a clip half-way down a million.
+    const QString& from = m_query.withoutHotkey ? m_sql.from : m_sql.keysFrom;
     const QString& id = m_sql.id;
     const QString& cat = m_sql.cat;
     QString filter = m_query.withoutHotkey ? QStringLiteral(" AND ifnull(CLIPDATA.HotkeyChars,'') = ''") : QString();
-    QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + id
+    QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(" FROM ") + m_sql.rowFrom + QStringLiteral(" WHERE ") + id
         + QStringLiteral(" = ?1 AND ") + cat + QStringLiteral(" = ?2 AND ") + id + QStringLiteral(" <= ?3") + filter;
     Bound b;
     b.id = clipId;

@@ -256,6 +256,8 @@ SortKeySql sortKeySql(int key)
     if (key == -1 || key == 1) {
         // The planner would rather sort a whole category than walk the size index.
         s.from = key == 1 ? QStringLiteral("CLIPDATA INDEXED BY IDX_CLIPDATA_SIZEKEY") : QStringLiteral("CLIPDATA");
+        s.keysFrom = s.from;
+        s.rowFrom = QStringLiteral("CLIPDATA");
         s.id = QStringLiteral("CLIPDATA.ROWID");
         s.cat = QStringLiteral("CLIPDATA.CatID");
         if (key == 1)
@@ -265,8 +267,9 @@ SortKeySql sortKeySql(int key)
     static const char* const columns[] = {"NameKey", nullptr, "DateKey", "WindowKey", "TypeKey", "UrlKey"};
     static const char* const indexes[] = {"IDX_CLIPSORT_NAME", nullptr, "IDX_CLIPSORT_DATE", "IDX_CLIPSORT_WINDOW",
                                           "IDX_CLIPSORT_TYPE", "IDX_CLIPSORT_URL"};
-    s.from = QStringLiteral("CLIPSORT INDEXED BY ") + QLatin1String(indexes[key])
-        + QStringLiteral(" JOIN CLIPDATA ON CLIPDATA.ROWID = CLIPSORT.ClipID");
+    s.keysFrom = QStringLiteral("CLIPSORT INDEXED BY ") + QLatin1String(indexes[key]);
+    s.from = s.keysFrom + QStringLiteral(" JOIN CLIPDATA ON CLIPDATA.ROWID = CLIPSORT.ClipID");
+    s.rowFrom = QStringLiteral("CLIPSORT JOIN CLIPDATA ON CLIPDATA.ROWID = CLIPSORT.ClipID");
     s.id = QStringLiteral("CLIPSORT.ClipID");
     s.cat = QStringLiteral("CLIPSORT.CatID");
     s.key = QStringLiteral("CLIPSORT.") + QLatin1String(columns[key]);

@@ -49,6 +49,11 @@ int fillStaleSortKeys(ClipStore& store);
 // integer). The hotkey column sorts by its display form in memory.
 struct SortKeySql {
     QString from;
+    // The same rows without the clip table's columns: what counting and
+    // walking positions read (the key's index alone).
+    QString keysFrom;
+    // The same tables with no index imposed: one clip looked up by its id.
+    QString rowFrom;
     QString id;
     QString cat;
     QString key; // empty for -1
