@@ -3,11 +3,13 @@
 #include "platform/EventLoopWait.h"
 
 #include <QFileInfo>
+#include <QLibrary>
 
 #include <atomic>
 #include <canberra.h>
 #include <fcntl.h>
 #include <memory>
+#include <type_traits>
 #include <unistd.h>
 
 namespace cb {
@@ -38,6 +40,49 @@ private:
     int m_saved = -1;
 };
 
+// libcanberra is opened with the first sound. Linked into the program, it
+// and its decoders (Vorbis, Ogg, ...) were loaded and relocated at every
+// start, sounds or not.
+struct CanberraApi {
+    decltype(&ca_context_create) context_create = nullptr;
+    decltype(&ca_context_destroy) context_destroy = nullptr;
+    decltype(&ca_context_change_props) context_change_props = nullptr;
+    decltype(&ca_context_open) context_open = nullptr;
+    decltype(&ca_context_play_full) context_play_full = nullptr;
+    decltype(&ca_context_cancel) context_cancel = nullptr;
+    decltype(&ca_proplist_create) proplist_create = nullptr;
+    decltype(&ca_proplist_sets) proplist_sets = nullptr;
+    decltype(&ca_proplist_destroy) proplist_destroy = nullptr;
+    bool usable = false;
+};
+
+const CanberraApi& canberra()
+{
+    static const CanberraApi api = [] {
+        CanberraApi c;
+        QLibrary lib(QStringLiteral("canberra"), 0);
+        if (!lib.load())
+            return c;
+        bool all = true;
+        auto get = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(lib.resolve(name));
+            all = all && function != nullptr;
+        };
+        get(c.context_create, "ca_context_create");
+        get(c.context_destroy, "ca_context_destroy");
+        get(c.context_change_props, "ca_context_change_props");
+        get(c.context_open, "ca_context_open");
+        get(c.context_play_full, "ca_context_play_full");
+        get(c.context_cancel, "ca_context_cancel");
+        get(c.proplist_create, "ca_proplist_create");
+        get(c.proplist_sets, "ca_proplist_sets");
+        get(c.proplist_destroy, "ca_proplist_destroy");
+        c.usable = all;
+        return c;
+    }();
+    return api;
+}
+
 struct Playback {
     std::atomic<bool> done{false};
     std::atomic<int> result{CA_SUCCESS};
@@ -61,7 +106,7 @@ SoundPlayer::~SoundPlayer()
 {
     if (m_ctx) {
         QuietStderr quiet;
-        ca_context_destroy(m_ctx);
+        canberra().context_destroy(m_ctx);
     }
 }
 
@@ -71,15 +116,16 @@ bool SoundPlayer::open()
         return true;
     if (m_failed)
         return false;
+    const CanberraApi& ca = canberra();
     QuietStderr quiet;
-    if (ca_context_create(&m_ctx) != CA_SUCCESS) {
+    if (!ca.usable || ca.context_create(&m_ctx) != CA_SUCCESS) {
         m_ctx = nullptr;
         m_failed = true;
         return false;
     }
-    ca_context_change_props(m_ctx, CA_PROP_APPLICATION_NAME, "Cuttlebox", nullptr);
-    if (ca_context_open(m_ctx) != CA_SUCCESS) {
-        ca_context_destroy(m_ctx);
+    ca.context_change_props(m_ctx, CA_PROP_APPLICATION_NAME, "Cuttlebox", nullptr);
+    if (ca.context_open(m_ctx) != CA_SUCCESS) {
+        ca.context_destroy(m_ctx);
         m_ctx = nullptr;
         m_failed = true;
         return false;
@@ -96,20 +142,21 @@ bool SoundPlayer::play(const QString& fileName, int maxWaitMs)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || !open())
         return false;
+    const CanberraApi& ca = canberra();
     ca_proplist* props = nullptr;
-    if (ca_proplist_create(&props) != CA_SUCCESS)
+    if (ca.proplist_create(&props) != CA_SUCCESS)
         return false;
-    ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, QFile::encodeName(fileName).constData());
-    ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
+    ca.proplist_sets(props, CA_PROP_MEDIA_FILENAME, QFile::encodeName(fileName).constData());
+    ca.proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "never");
 
     auto playback = std::make_shared<Playback>();
     auto* handle = new std::shared_ptr<Playback>(playback);
     int rc;
     {
         QuietStderr quiet;
-        rc = ca_context_play_full(m_ctx, 1, props, finished, handle);
+        rc = ca.context_play_full(m_ctx, 1, props, finished, handle);
     }
-    ca_proplist_destroy(props);
+    ca.proplist_destroy(props);
     if (rc != CA_SUCCESS) {
         delete handle; // the callback never runs for a refused request
         if (rc == CA_ERROR_NOTAVAILABLE || rc == CA_ERROR_NODRIVER || rc == CA_ERROR_DISABLED)
@@ -118,7 +165,7 @@ bool SoundPlayer::play(const QString& fileName, int maxWaitMs)
     }
     letEventsRunUntil([&] { return playback->done.load(); }, maxWaitMs, 10);
     if (!playback->done) {
-        ca_context_cancel(m_ctx, 1);
+        ca.context_cancel(m_ctx, 1);
         return false;
     }
     return playback->result == CA_SUCCESS;
