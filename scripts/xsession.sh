@@ -31,12 +31,28 @@ wait_until() { # timeout-seconds command...
 }
 
 # Xvfb picks a free display and writes its number to the fd we give it.
-exec 3>"$session/display"
-Xvfb -displayfd 3 -screen 0 ${XSESSION_SCREEN:-1280x1024x24} -nolisten tcp >"$session/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_until 30 test -s "$session/display" || { echo "xsession: Xvfb did not start" >&2; cat "$session/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$session/display")"
+# Started again on a display it cannot be reached on: an X server of another
+# session still shutting down on the same number can take the new socket
+# with it.
+start_x() {
+  rm -f "$session/display"
+  exec 3>"$session/display"
+  Xvfb -displayfd 3 -screen 0 ${XSESSION_SCREEN:-1280x1024x24} -nolisten tcp >"$session/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  pids+=($xvfb_pid)
+  exec 3>&-
+  wait_until 30 test -s "$session/display" || return 1
+  export DISPLAY=":$(head -n1 "$session/display")"
+  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK
+}
+for attempt in 1 2 3; do
+  start_x && break
+  echo "xsession: Xvfb could not be reached (try $attempt)" >&2
+  cat "$session/xvfb.log" >&2
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+  unset 'pids[-1]'
+  [ $attempt -eq 3 ] && { echo "xsession: Xvfb did not start" >&2; exit 1; }
+done
 export XDG_RUNTIME_DIR="$session/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
