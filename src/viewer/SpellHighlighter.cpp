@@ -41,6 +41,8 @@ void SpellHighlighter::setView(QTextEdit* view)
     m_view = view;
     if (!view)
         return;
+    // A view already on screen (marking switched on later) counts as drawn.
+    m_painted = view->viewport()->isVisible();
     view->viewport()->installEventFilter(this);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, m_later, qOverload<>(&QTimer::start));
     connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, m_later, qOverload<>(&QTimer::start));
@@ -48,8 +50,16 @@ void SpellHighlighter::setView(QTextEdit* view)
 
 bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_view && watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        m_later->start();
+    if (m_view && watched == m_view->viewport()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            m_later->start();
+        } else if (event->type() == QEvent::Paint && !m_painted) {
+            // The dictionary is asked for once the text is on screen, so its
+            // read does not compete with drawing the window.
+            m_painted = true;
+            m_later->start();
+        }
+    }
     return QSyntaxHighlighter::eventFilter(watched, event);
 }
 
@@ -87,8 +97,8 @@ void SpellHighlighter::markVisible()
     if (!doc || doc->characterCount() > kMaxCharacters)
         return;
     if (!m_checker.isLoaded()) {
-        // Read when a text is on show, not while the window is being made.
-        if (m_view && m_view->document() == doc && m_view->viewport()->isVisible())
+        // Read when a text is on screen, not while the window is being made.
+        if (m_view && m_view->document() == doc && m_painted && m_view->viewport()->isVisible())
             m_checker.loadInBackground();
         return;
     }
@@ -112,7 +122,7 @@ void SpellHighlighter::highlightBlock(const QString& text)
         return;
     if (!m_checker.isLoaded()) {
         setCurrentBlockUserData(nullptr); // checked once the dictionary is read
-        if (!m_view || m_view->viewport()->isVisible())
+        if (!m_view || (m_painted && m_view->viewport()->isVisible()))
             m_checker.loadInBackground();
         return;
     }

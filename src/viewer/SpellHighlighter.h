@@ -46,6 +46,7 @@ private:
     SpellChecker& m_checker;
     QPointer<QTextEdit> m_view;
     QTimer* m_later = nullptr;
+    bool m_painted = false; // the view was drawn at least once
     int m_first = 0; // block numbers checked while shown
     int m_last = -1;
 };
