@@ -266,10 +266,11 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
         offered = snapshot ? snapshot->formats : m_desktop.clipboardFormats();
         secret = isSecret(offered);
     }
-    const bool capture = captureOn() && !ownWrite && !secret &&
-                         (!fromOwnWindow || captureOwn || webShowing);
-    if (snapshot && snapshot->unreadable && captureOn() && !ownWrite) {
-        // Never silent: the copy was made, but its content is gone.
+    const bool wanted = captureOn() && !ownWrite && (!fromOwnWindow || captureOwn || webShowing);
+    const bool capture = wanted && !secret;
+    if (snapshot && snapshot->unreadable && wanted) {
+        // Never silent: a copy we would have kept was made, but its content
+        // is gone.
         ++m_lost;
         emit copyLost(m_lost);
     }

@@ -156,7 +156,15 @@ TEST_F(SnapshotCapture, CopyWhoseOwnerVanishedIsCountedNotStored)
     ASSERT_EQ(lost.count(), 1);
     EXPECT_EQ(lost.first().first().toULongLong(), 1u);
 
+    // A copy made in our own window is not stored, so nothing is lost.
+    desktop.focusWindow(mainWindow);
+    desktop.setNextOwnerVanishes(true);
+    desktop.setExternalClipboard(textOffer("copied in our window"));
+    settle();
+    EXPECT_EQ(cycle->lostCopies(), 1u);
+
     // Capture off: nothing was to be stored, so nothing is lost.
+    desktop.focusWindow(editor);
     cycle->setCaptureOn(false);
     desktop.setNextOwnerVanishes(true);
     desktop.setExternalClipboard(textOffer("not wanted anyway"));
