@@ -43,15 +43,25 @@ start_x() {
   exec 3>&-
   wait_until 30 test -s "$session/display" || return 1
   export DISPLAY=":$(head -n1 "$session/display")"
-  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK
+  wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || return 1
+  openbox --sm-disable >"$session/openbox.log" 2>&1 &
+  wm_pid=$!
+  pids+=($wm_pid)
+  # Ready once it has set its check window; given up on as soon as it ends.
+  local deadline=$((SECONDS + 30))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    kill -0 "$wm_pid" 2>/dev/null && [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
 }
 for attempt in 1 2 3; do
+  wm_pid=
   start_x && break
-  echo "xsession: Xvfb could not be reached (try $attempt)" >&2
-  cat "$session/xvfb.log" >&2
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-  unset 'pids[-1]'
-  [ $attempt -eq 3 ] && { echo "xsession: Xvfb did not start" >&2; exit 1; }
+  echo "xsession: the X server or openbox did not come up (try $attempt of 3)" >&2
+  cat "$session/xvfb.log" "$session/openbox.log" >&2 2>/dev/null
+  for p in $wm_pid $xvfb_pid; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  pids=()
+  [ $attempt -eq 3 ] && { echo "xsession: openbox did not start" >&2; exit 1; }
 done
 export XDG_RUNTIME_DIR="$session/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
@@ -74,11 +84,6 @@ if command -v dbus-daemon >/dev/null 2>&1 && [ -x /usr/libexec/at-spi-bus-launch
     echo "xsession: session bus did not start" >&2
   fi
 fi
-
-openbox --sm-disable >"$session/openbox.log" 2>&1 &
-pids+=($!)
-wait_until 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-  || { echo "xsession: openbox did not start" >&2; cat "$session/openbox.log" >&2; exit 1; }
 
 # Monitors: the first takes Xvfb's one output, the others are virtual.
 output=screen
