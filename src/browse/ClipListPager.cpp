@@ -87,13 +87,18 @@ ClipListPager::Stmt ClipListPager::statement(bool reverse, Part part, Cols cols)
     const QString& id = m_sql.id;
     const QString& cat = m_sql.cat;
     const QString& key = m_sql.key;
-    QString where = cat + QStringLiteral(" = ?1 AND ") + id + QStringLiteral(" <= ?2");
+    // Going down past a row, the id has two upper bounds (the watermark and
+    // that row); given both, the engine seeks to the first and filters by the
+    // second, walking every newer row of the category. One bound it seeks to.
+    const bool tieDown = part == Tie && !reverse;
+    QString where = cat + QStringLiteral(" = ?1 AND ") + id
+        + (tieDown ? QStringLiteral(" < min(?2 + 1, ?5)") : QStringLiteral(" <= ?2"));
     if (m_query.withoutHotkey)
         where += QStringLiteral(" AND ifnull(CLIPDATA.HotkeyChars,'') = ''");
     // Forward: keys ascending, newest first among equal keys; reverse: the exact opposite.
     const QString keyDir = reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString idDir = reverse ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    const QString idAfter = reverse ? QStringLiteral(" > ?5") : QStringLiteral(" < ?5");
+    const QString idAfter = QStringLiteral(" > ?5"); // going up past a row
     QString order;
     switch (part) {
     case Start:
@@ -102,7 +107,8 @@ ClipListPager::Stmt ClipListPager::statement(bool reverse, Part part, Cols cols)
     case Tie:
         if (m_hasKey)
             where += QStringLiteral(" AND ") + key + QStringLiteral(" = ?4");
-        where += QStringLiteral(" AND ") + id + idAfter;
+        if (!tieDown)
+            where += QStringLiteral(" AND ") + id + idAfter;
         order = id + idDir;
         break;
     case After:
@@ -222,7 +228,7 @@ bool ClipListPager::skip(bool backwards, const Bound* from, int n, Bound& out)
         return true;
     }
     // The key of the row reached, read once.
-    const QString sql = QStringLiteral("SELECT ") + m_sql.key + QStringLiteral(" FROM ") + m_sql.from
+    const QString sql = QStringLiteral("SELECT ") + m_sql.key + QStringLiteral(" FROM ") + m_sql.rowFrom
         + QStringLiteral(" WHERE ") + m_sql.id + QStringLiteral(" = ?");
     Stmt st = prepare(sql.toUtf8());
     if (!st)

@@ -7,6 +7,8 @@
 #include "browse/ClipCommands.h"
 #include "browse/ClipListModel.h"
 
+#include <sqlite3.h>
+
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -213,6 +215,34 @@ TEST_F(LazyClipListTest, EveryOrderListsTheSameRowsAsTheWholeCategorySorted)
             // Memory stays a few pages, whatever was read.
             EXPECT_LE(back.pagesInMemory(), 12);
         }
+    }
+}
+
+// The last rows read down from the row above them: the engine is to seek to
+// that row, not walk every newer row of the category (ties included). Counted
+// in the engine's steps, which do not depend on the machine.
+TEST_F(LazyClipListTest, ReadingDownFromAKnownRowSeeksToIt)
+{
+    int steps = 0;
+    for (int key : {-1, 4}) { // newest first; by Type, where most rows tie
+        SCOPED_TRACE(key);
+        ClipListModel m;
+        m.setPageSize(kPage);
+        m.load(store, cat, false);
+        if (key >= 0)
+            m.sortByKey(key, false);
+        const int n = m.rowCount();
+        ASSERT_GT(n % kPage, 0);
+        const int lastOfPageBefore = n - n % kPage - 1;
+        // The page before the last is read up from the end; the last one down from it.
+        ASSERT_NE(m.clipIdAt(lastOfPageBefore), 0);
+        sqlite3_progress_handler(
+            store.handle(), 1, [](void* p) { return ++*static_cast<int*>(p), 0; }, &steps);
+        steps = 0;
+        const qint64 last = m.clipIdAt(n - 1);
+        sqlite3_progress_handler(store.handle(), 0, nullptr, nullptr);
+        EXPECT_EQ(last, reference(key, false).back());
+        EXPECT_LT(steps, 50 * kPage) << "the category has " << n << " rows";
     }
 }
 
