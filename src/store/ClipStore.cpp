@@ -318,11 +318,6 @@ void ClipStore::open(const QString& path)
     // A file created by us stores its text as UTF-16 little-endian, like the
     // files of the older program; no effect on an existing database.
     sqlite3_exec(m_db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
-    // Clip contents and search texts of one to a few kilobytes fit 8 KB pages
-    // with far less left over than 4 KB ones (two 1.5 KB rows fill a 4 KB
-    // page to three quarters). Also only for a file created here: an existing
-    // file keeps its page size.
-    sqlite3_exec(m_db, "PRAGMA page_size = 8192", nullptr, nullptr, nullptr);
 
     // A file of the old layout switches to write-ahead logging only after its
     // migration has committed, so a failed migration leaves it untouched.

@@ -122,7 +122,6 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOne
               2);
     EXPECT_EQ(store.journalMode(), "wal");
     EXPECT_EQ(store.scalar("PRAGMA encoding").toString(), "UTF-16le");
-    EXPECT_EQ(store.scalar("PRAGMA page_size").toInt(), 8192);
     EXPECT_FALSE(needsMigration(store));
 }
 
@@ -157,7 +156,6 @@ TEST_F(SchemaUpgrade, OldLayoutMigratesKeepingEveryIdCategoryAndContent)
     EXPECT_EQ(phases, (QStringList{"Modifying Categories Table", "Modifying ClipData Table"}));
     EXPECT_FALSE(needsMigration(store));
     EXPECT_EQ(store.journalMode(), "wal");
-    EXPECT_EQ(store.scalar("PRAGMA page_size").toInt(), 4096); // the older program's file keeps its pages
 
     QStringList cats;
     Query q = store.query("SELECT ROWID, ParentID, CatName, PurgeOpts FROM CATEGORIES ORDER BY ROWID");
