@@ -236,10 +236,11 @@ TEST_F(SpellEditor, LiveMarkingChecksTheLinesOnShowAndTheRestAsTheyComeIntoView)
     ASSERT_TRUE(cbtest::waitFor([&] { return marked(doc, wordzOfLine(0)); }, 10000));
     EXPECT_FALSE(marked(doc, wordzOfLine(2990))); // far below: not checked on opening
 
-    // Scrolled to the end, the lines there are checked.
+    // Scrolled to the end, the lines there are checked (once the layout has
+    // reached them: about a second here, longer on a busy machine).
     view->moveCursor(QTextCursor::End);
     view->ensureCursorVisible();
-    ASSERT_TRUE(cbtest::waitFor([&] { return marked(doc, wordzOfLine(2990)); }));
+    ASSERT_TRUE(cbtest::waitFor([&] { return marked(doc, wordzOfLine(2990)); }, 20000));
     // A word typed far down is marked as typed; a change of dictionary reaches it.
     view->insertPlainText("anotherz");
     EXPECT_TRUE(marked(doc, doc->characterCount() - 3));
