@@ -88,7 +88,10 @@ void SpellHighlighter::updateRange()
 
 bool SpellHighlighter::nearView(int blockNumber) const
 {
-    return !m_view || (blockNumber >= m_first && blockNumber <= m_last);
+    // The block being typed in is always checked: the range of lines on show
+    // may still be behind while the layout catches up.
+    return !m_view || (blockNumber >= m_first && blockNumber <= m_last)
+        || blockNumber == m_view->textCursor().blockNumber();
 }
 
 void SpellHighlighter::markVisible()
