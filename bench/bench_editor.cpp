@@ -2,6 +2,8 @@
 // enough for live spelling, and a 4-million-character text clip, each with
 // the longest time the window's event loop was held while it loaded; saving
 // the largest back.
+#include "BenchText.h"
+#include "EditorFixture.h"
 #include "platform/sim/ScriptedPrompter.h"
 #include "store/ClipRows.h"
 #include "store/ClipStore.h"
@@ -37,67 +39,20 @@ double msBetween(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-const char* const kWords[] = {"invoice", "meeting", "quarterly", "report", "the", "and", "server", "deploy",
-                              "Привет", "мир", "東京", "天気", "password", "reset", "build", "release", "notes",
-                              "customer", "order", "shipping", "address", "monday", "friday", "draft"};
-
-QString randomText(QRandomGenerator& rng, int chars)
-{
-    QString s;
-    while (s.size() < chars) {
-        s += QString::fromUtf8(kWords[rng.bounded(int(std::size(kWords)))]);
-        s += rng.bounded(12) == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
-    }
-    return s;
-}
-
-ClipRecord record(const QString& type, qint64 size)
-{
-    ClipRecord r;
-    r.catId = 2;
-    r.name = QStringLiteral("Clip");
-    r.size = size;
-    r.date = QStringLiteral("12/16/2026 10:34:05 AM");
-    r.window = QStringLiteral("Editor");
-    r.type = type;
-    return r;
-}
+using benchtext::medianOf;
+using benchtext::randomText;
 
 // A store with one large clip and a small one to leave it for, and the
-// viewer with its editor shown as in the main window.
-struct EditorBench {
-    QTemporaryDir dir;
-    ClipStore store;
-    SessionState session;
-    Preferences prefs;
-    ScriptedPrompter prompter;
-    std::unique_ptr<ClipViewer> viewer;
-    std::unique_ptr<ClipEditor> editor;
+// viewer with its editor shown as in the main window (large texts read on a
+// worker thread).
+struct EditorBench : cbtest::EditorWorld {
     qint64 small = 0;
 
     EditorBench()
     {
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        upgradeDatabase(store);
-        small = insertClip(store, record(QStringLiteral("Text"), 3), QByteArray("abc"));
-        viewer = std::make_unique<ClipViewer>(store, session, prefs, prompter);
-        editor = std::make_unique<ClipEditor>(*viewer, store, prompter);
-        viewer->setLoadInBackground(true); // as the main window has it
-        viewer->resize(800, 600);
-        viewer->show();
+        open({800, 600}, true);
+        small = add(QStringLiteral("Text"), QByteArray("abc"));
     }
-    ~EditorBench()
-    {
-        editor.reset();
-        viewer.reset();
-    }
-    QTextEdit* edit() const { return editor->editView(); }
     // The shown clip is in the editor whole and can be edited.
     bool complete(qint64 id, int chars) const
     {
@@ -157,6 +112,23 @@ OpenFigures openFromEventLoop(EditorBench& b, qint64 id, int chars)
     return f;
 }
 
+// The clip opened once a run; the medians of the runs' figures.
+void openEachRun(benchmark::State& state, EditorBench& b, qint64 id, int chars)
+{
+    std::vector<double> ms;
+    std::vector<double> laidOut;
+    std::vector<double> stalls;
+    for (auto _ : state) {
+        const OpenFigures f = openFromEventLoop(b, id, chars);
+        ms.push_back(f.completeMs);
+        laidOut.push_back(f.laidOutMs);
+        stalls.push_back(f.maxStallMs);
+    }
+    state.counters["median_ms"] = medianOf(ms);
+    state.counters["laid_out_ms"] = medianOf(laidOut);
+    state.counters["max_stall_ms"] = medianOf(stalls);
+}
+
 int charactersOf(const QByteArray& content)
 {
     TextBuffer b;
@@ -184,17 +156,9 @@ void BM_OpenLargeRtfInEditor(benchmark::State& state)
     b.editor->setLiveSpelling(state.range(0) != 0);
     const QByteArray rtf = largeRtf();
     const int chars = charactersOf(rtf);
-    const qint64 id = insertClip(b.store, record(QStringLiteral("RTF"), rtf.size()), rtf);
-    std::vector<double> ms;
-    std::vector<double> stalls;
-    for (auto _ : state) {
-        const OpenFigures f = openFromEventLoop(b, id, chars);
-        ms.push_back(f.completeMs);
-        stalls.push_back(f.maxStallMs);
-    }
+    const qint64 id = b.add(QStringLiteral("RTF"), rtf);
+    openEachRun(state, b, id, chars);
     state.counters["bytes"] = double(rtf.size());
-    state.counters["median_ms"] = medianOf(ms);
-    state.counters["max_stall_ms"] = medianOf(stalls);
 }
 BENCHMARK(BM_OpenLargeRtfInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -208,19 +172,8 @@ void BM_OpenHugeTextInEditor(benchmark::State& state)
     QRandomGenerator rng(9);
     const QByteArray text = randomText(rng, 4 * 1000 * 1000).toUtf8();
     const int chars = charactersOf(text);
-    const qint64 id = insertClip(b.store, record(QStringLiteral("Text"), text.size()), text);
-    std::vector<double> ms;
-    std::vector<double> laidOut;
-    std::vector<double> stalls;
-    for (auto _ : state) {
-        const OpenFigures f = openFromEventLoop(b, id, chars);
-        ms.push_back(f.completeMs);
-        laidOut.push_back(f.laidOutMs);
-        stalls.push_back(f.maxStallMs);
-    }
-    state.counters["median_ms"] = medianOf(ms);
-    state.counters["laid_out_ms"] = medianOf(laidOut);
-    state.counters["max_stall_ms"] = medianOf(stalls);
+    const qint64 id = b.add(QStringLiteral("Text"), text);
+    openEachRun(state, b, id, chars);
 }
 BENCHMARK(BM_OpenHugeTextInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -233,16 +186,8 @@ void BM_OpenMarkableTextInEditor(benchmark::State& state)
     QRandomGenerator rng(11);
     const QByteArray text = randomText(rng, 250000).toUtf8();
     const int chars = charactersOf(text);
-    const qint64 id = insertClip(b.store, record(QStringLiteral("Text"), text.size()), text);
-    std::vector<double> ms;
-    std::vector<double> stalls;
-    for (auto _ : state) {
-        const OpenFigures f = openFromEventLoop(b, id, chars);
-        ms.push_back(f.completeMs);
-        stalls.push_back(f.maxStallMs);
-    }
-    state.counters["median_ms"] = medianOf(ms);
-    state.counters["max_stall_ms"] = medianOf(stalls);
+    const qint64 id = b.add(QStringLiteral("Text"), text);
+    openEachRun(state, b, id, chars);
 }
 BENCHMARK(BM_OpenMarkableTextInEditor)->ArgName("live_spelling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -253,7 +198,7 @@ void BM_SaveHugeTextFromEditor(benchmark::State& state)
     QRandomGenerator rng(9);
     const QByteArray text = randomText(rng, 4 * 1000 * 1000).toUtf8();
     const int chars = charactersOf(text);
-    const qint64 id = insertClip(b.store, record(QStringLiteral("Text"), text.size()), text);
+    const qint64 id = b.add(QStringLiteral("Text"), text);
     openFromEventLoop(b, id, chars);
     std::vector<double> ms;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // Clip text search over a large history through the derived search table,
 // and the cost the derived text adds to storing a clip. (Opening large clips
 // in the editor: bench_editor.)
+#include "BenchText.h"
 #include "output/ClipSearch.h"
 #include "store/ClipRows.h"
 #include "store/ClipStore.h"
@@ -20,19 +21,8 @@ using namespace cb;
 
 namespace {
 
-const char* const kWords[] = {"invoice", "meeting", "quarterly", "report", "the", "and", "server", "deploy",
-                              "Привет", "мир", "東京", "天気", "password", "reset", "build", "release", "notes",
-                              "customer", "order", "shipping", "address", "monday", "friday", "draft"};
-
-QString randomText(QRandomGenerator& rng, int chars)
-{
-    QString s;
-    while (s.size() < chars) {
-        s += QString::fromUtf8(kWords[rng.bounded(int(std::size(kWords)))]);
-        s += rng.bounded(12) == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
-    }
-    return s;
-}
+using benchtext::medianOf;
+using benchtext::randomText;
 
 // What a user looks for is rare in the history: one clip in a thousand
 // carries a ticket number, one in a hundred a euro sign.
@@ -97,12 +87,6 @@ History& history()
 {
     static History h;
     return h;
-}
-
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 void BM_TextSearch(benchmark::State& state, const QString& needle)

@@ -17,6 +17,7 @@
 #include "viewer/Reformat.h"
 #include "viewer/TextCase.h"
 
+#include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -94,44 +95,20 @@ TEST(Reformat, DeletionsFollowTheWalk)
     }
 }
 
-class ClipEditorTest : public ::testing::Test {
+class ClipEditorTest : public ::testing::Test, protected cbtest::EditorWorld {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        store.open(dir.filePath("cuttlebox.db3"));
-        upgradeDatabase(store);
-        viewer = std::make_unique<ClipViewer>(store, session, prefs, prompter);
-        viewer->setDataFolder(dir.path());
-        editor = std::make_unique<ClipEditor>(*viewer, store, prompter);
-        editor->setDataFolder(dir.path());
-        viewer->resize(640, 400);
-        viewer->show();
+        open({640, 400});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
     }
-    void TearDown() override
-    {
-        editor.reset();
-        viewer.reset();
-    }
-    qint64 add(const QString& type, const QByteArray& content)
-    {
-        ClipRecord r;
-        r.catId = 2;
-        r.name = "clip";
-        r.size = content.size();
-        r.date = "12/16/2026 10:34:05 AM";
-        r.type = type;
-        return insertClip(store, r, content);
-    }
-    QTextEdit* edit() const { return editor->editView(); }
     QString storedText(qint64 id)
     {
         TextBuffer b;
         b.loadContent(readClipBlob(store, id));
         return b.plainText();
     }
-    qint64 blobRow(qint64 id) { return store.scalar("SELECT rowid FROM BLOBS WHERE ClipID = ?", {id}).toLongLong(); }
     void typeAtEnd(const QString& text)
     {
         edit()->moveCursor(QTextCursor::End);
@@ -144,14 +121,6 @@ protected:
         c.setPosition(to, QTextCursor::KeepAnchor);
         edit()->setTextCursor(c);
     }
-
-    QTemporaryDir dir;
-    ClipStore store;
-    SessionState session;
-    Preferences prefs;
-    ScriptedPrompter prompter;
-    std::unique_ptr<ClipViewer> viewer;
-    std::unique_ptr<ClipEditor> editor;
 };
 
 TEST_F(ClipEditorTest, LeavingUnchangedWritesNothing)

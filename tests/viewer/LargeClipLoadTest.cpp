@@ -17,6 +17,7 @@
 #include "viewer/FindReplaceDialog.h"
 #include "viewer/SpellHighlighter.h"
 
+#include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <QClipboard>
@@ -54,50 +55,17 @@ QString plainOf(const QByteArray& content)
     return b.plainText();
 }
 
-class LargeClipLoad : public ::testing::Test {
+class LargeClipLoad : public ::testing::Test, protected cbtest::EditorWorld {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        store.open(dir.filePath("cuttlebox.db3"));
-        upgradeDatabase(store);
-        viewer = std::make_unique<ClipViewer>(store, session, prefs, prompter);
-        viewer->setDataFolder(dir.path());
-        viewer->setLoadInBackground(true);
-        editor = std::make_unique<ClipEditor>(*viewer, store, prompter);
-        editor->setDataFolder(dir.path());
-        viewer->resize(640, 400);
-        viewer->show();
+        open({640, 400}, true);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
     }
-    void TearDown() override
-    {
-        editor.reset();
-        viewer.reset();
-    }
-    qint64 add(const QString& type, const QByteArray& content)
-    {
-        ClipRecord r;
-        r.catId = 2;
-        r.name = "clip";
-        r.size = content.size();
-        r.date = "12/16/2026 10:34:05 AM";
-        r.type = type;
-        return insertClip(store, r, content);
-    }
     qint64 addHuge() { return add("Text", hugeText().toUtf8()); }
-    QTextEdit* edit() const { return editor->editView(); }
     QString shownText() const { return edit()->document()->toPlainText(); }
-    qint64 blobRow(qint64 id) { return store.scalar("SELECT rowid FROM BLOBS WHERE ClipID = ?", {id}).toLongLong(); }
     bool waitLoaded() { return cbtest::waitFor([&] { return !viewer->textLoading(); }, 60000); }
-
-    QTemporaryDir dir;
-    ClipStore store;
-    SessionState session;
-    Preferences prefs;
-    ScriptedPrompter prompter;
-    std::unique_ptr<ClipViewer> viewer;
-    std::unique_ptr<ClipEditor> editor;
 };
 
 } // namespace

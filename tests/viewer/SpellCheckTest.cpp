@@ -14,6 +14,7 @@
 #include "viewer/SpellChecker.h"
 #include "viewer/SpellHighlighter.h"
 
+#include "EditorFixture.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -127,43 +128,21 @@ TEST(SpellChecker, WordsSkipQuotedLines)
     EXPECT_EQ(spellWords(text).last().start, int(text.indexOf("wrd")));
 }
 
-class SpellEditor : public ::testing::Test {
+class SpellEditor : public ::testing::Test, protected cbtest::EditorWorld {
 protected:
     void SetUp() override
     {
-        store.open(dir.filePath("cuttlebox.db3"));
-        upgradeDatabase(store);
-        viewer = std::make_unique<ClipViewer>(store, session, prefs, prompter);
-        editor = std::make_unique<ClipEditor>(*viewer, store, prompter);
-        editor->setDataFolder(dir.path());
-        viewer->resize(600, 300);
-        viewer->show();
+        ASSERT_TRUE(dir.isValid());
+        open({600, 300});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        viewer.reset();
     }
     qint64 addText(const QString& text)
     {
         TextBuffer b;
         b.setRich(true);
         b.setPlainText(text, QFont("Arial", 10));
-        ClipRecord r;
-        r.catId = 2;
-        r.name = "clip";
-        r.date = "12/16/2026 10:34:05 AM";
-        r.type = "Text";
-        return insertClip(store, r, b.saveContent());
+        return add("Text", b.saveContent());
     }
-    QTemporaryDir dir;
-    ClipStore store;
-    SessionState session;
-    Preferences prefs;
-    ScriptedPrompter prompter;
-    std::unique_ptr<ClipViewer> viewer;
-    std::unique_ptr<ClipEditor> editor;
 };
 
 TEST_F(SpellEditor, CheckOffersSuggestionsAndChangeReplaces)
