@@ -1,4 +1,5 @@
 // Opening a category of 100,000 clips in the clip list, and sorting it by date.
+#include "PanesWorld.h"
 #include "browse/BrowsePanes.h"
 #include "capture/ClipCreator.h"
 #include "platform/sim/ScriptedPrompter.h"
@@ -35,26 +36,13 @@ qint64 procStatusKb(const char* field)
     return 0;
 }
 
-struct World {
-    QTemporaryDir dir;
-    cb::ClipStore store;
-    cb::SessionState session;
-    cb::Preferences prefs;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
-    std::unique_ptr<QWidget> window;
-    std::unique_ptr<cb::BrowsePanes> panes;
+struct World : cbtest::PanesWorld {
     qint64 bigCategory = 0;
 
     World()
     {
-        store.open(dir.filePath(QStringLiteral("cuttlebox.db3")));
-        cb::upgradeDatabase(store);
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
-        window = std::make_unique<QWidget>();
-        panes = std::make_unique<cb::BrowsePanes>(store, session, prefs, *creator, prompter, window.get());
+        openStore();
+        makePanes();
         panes->loadCategoryTree();
         store.exec(QStringLiteral("INSERT INTO CATEGORIES (PARENTID, CATNAME, PURGEOPTS) VALUES(0,'Big','N00000')"));
         bigCategory = store.lastInsertRowId();

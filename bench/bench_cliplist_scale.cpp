@@ -4,6 +4,7 @@
 // scrollbar jumps into the middle, and sorting by Name, Size and Date, each as median and p95, with the memory
 // the listed category costs. The first run moves every clip of the history
 // into its default category, so that one category holds all of them.
+#include "PanesWorld.h"
 #include "browse/BrowsePanes.h"
 #include "capture/ClipCreator.h"
 #include "output/ClipSearch.h"
@@ -52,16 +53,7 @@ QString historyPath()
     return p;
 }
 
-struct World {
-    cb::ClipStore store;
-    cb::SessionState session;
-    cb::Preferences prefs;
-    cb::TextBuffer editCache;
-    cb::PictureBuffer imageCache;
-    cb::ScriptedPrompter prompter;
-    std::unique_ptr<cb::ClipCreator> creator;
-    std::unique_ptr<QWidget> window;
-    std::unique_ptr<cb::BrowsePanes> panes;
+struct World : cbtest::PanesWorld {
     qint64 big = 0;
     qint64 small = 0;
     qint64 rows = 0;
@@ -75,10 +67,9 @@ struct World {
                          qPrintable(path));
             return;
         }
-        store.open(path);
         QElapsedTimer t;
         t.start();
-        cb::upgradeDatabase(store, [](const QString& phase) { std::fprintf(stderr, "\r%s", qPrintable(phase)); });
+        openStore(path, [](const QString& phase) { std::fprintf(stderr, "\r%s", qPrintable(phase)); });
         if (t.elapsed() > 1000)
             std::fprintf(stderr, "\nupgrade (sort keys built once): %.1f s\n", t.elapsed() / 1000.0);
         // The largest category, and a small one to stand in between.
@@ -96,9 +87,7 @@ struct World {
                                   "(SELECT 1 FROM CATEGORIES WHERE CATNAME='Bench small')"));
         small = store.scalar(QStringLiteral("SELECT ROWID FROM CATEGORIES WHERE CATNAME='Bench small'")).toLongLong();
         store.exec(QStringLiteral("DELETE FROM CATS"));
-        creator = std::make_unique<cb::ClipCreator>(store, session, editCache, imageCache, prompter);
-        window = std::make_unique<QWidget>();
-        panes = std::make_unique<cb::BrowsePanes>(store, session, prefs, *creator, prompter, window.get());
+        makePanes();
         panes->loadCategoryTree();
         // A shown window: a hidden one lays out and scrolls nothing.
         window->resize(1000, 600);
