@@ -1,12 +1,12 @@
 #include "output/SmtpSender.h"
 
+#include "platform/LibraryFunctions.h"
+
 #include <QDateTime>
-#include <QLibrary>
 #include <QMetaObject>
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <type_traits>
 
 namespace cb {
 
@@ -39,31 +39,26 @@ const CurlApi& curlApi()
 {
     static const CurlApi api = [] {
         CurlApi c;
-        QLibrary lib(QStringLiteral("curl"), 4);
-        if (!lib.load()) {
+        LibraryFunctions lib(QStringLiteral("curl"), 4);
+        if (!lib.loaded()) {
             std::fprintf(stderr, "cuttlebox: e-mail cannot be sent: %s\n", qPrintable(lib.errorString()));
             return c;
         }
-        bool all = true;
-        auto get = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(lib.resolve(name));
-            all = all && function != nullptr;
-        };
-        get(c.global_init, "curl_global_init");
-        get(c.easy_init, "curl_easy_init");
-        get(c.easy_setopt, "curl_easy_setopt");
-        get(c.easy_perform, "curl_easy_perform");
-        get(c.easy_cleanup, "curl_easy_cleanup");
-        get(c.slist_append, "curl_slist_append");
-        get(c.slist_free_all, "curl_slist_free_all");
-        get(c.mime_init, "curl_mime_init");
-        get(c.mime_addpart, "curl_mime_addpart");
-        get(c.mime_data, "curl_mime_data");
-        get(c.mime_type, "curl_mime_type");
-        get(c.mime_encoder, "curl_mime_encoder");
-        get(c.mime_filename, "curl_mime_filename");
-        get(c.mime_free, "curl_mime_free");
-        c.usable = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        lib.get(c.global_init, "curl_global_init");
+        lib.get(c.easy_init, "curl_easy_init");
+        lib.get(c.easy_setopt, "curl_easy_setopt");
+        lib.get(c.easy_perform, "curl_easy_perform");
+        lib.get(c.easy_cleanup, "curl_easy_cleanup");
+        lib.get(c.slist_append, "curl_slist_append");
+        lib.get(c.slist_free_all, "curl_slist_free_all");
+        lib.get(c.mime_init, "curl_mime_init");
+        lib.get(c.mime_addpart, "curl_mime_addpart");
+        lib.get(c.mime_data, "curl_mime_data");
+        lib.get(c.mime_type, "curl_mime_type");
+        lib.get(c.mime_encoder, "curl_mime_encoder");
+        lib.get(c.mime_filename, "curl_mime_filename");
+        lib.get(c.mime_free, "curl_mime_free");
+        c.usable = lib.complete() && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return c;
     }();
     return api;

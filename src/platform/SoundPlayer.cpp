@@ -1,15 +1,14 @@
 #include "platform/SoundPlayer.h"
 
 #include "platform/EventLoopWait.h"
+#include "platform/LibraryFunctions.h"
 
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <atomic>
 #include <canberra.h>
 #include <fcntl.h>
 #include <memory>
-#include <type_traits>
 #include <unistd.h>
 
 namespace cb {
@@ -60,24 +59,19 @@ const CanberraApi& canberra()
 {
     static const CanberraApi api = [] {
         CanberraApi c;
-        QLibrary lib(QStringLiteral("canberra"), 0);
-        if (!lib.load())
+        LibraryFunctions lib(QStringLiteral("canberra"), 0);
+        if (!lib.loaded())
             return c;
-        bool all = true;
-        auto get = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(lib.resolve(name));
-            all = all && function != nullptr;
-        };
-        get(c.context_create, "ca_context_create");
-        get(c.context_destroy, "ca_context_destroy");
-        get(c.context_change_props, "ca_context_change_props");
-        get(c.context_open, "ca_context_open");
-        get(c.context_play_full, "ca_context_play_full");
-        get(c.context_cancel, "ca_context_cancel");
-        get(c.proplist_create, "ca_proplist_create");
-        get(c.proplist_sets, "ca_proplist_sets");
-        get(c.proplist_destroy, "ca_proplist_destroy");
-        c.usable = all;
+        lib.get(c.context_create, "ca_context_create");
+        lib.get(c.context_destroy, "ca_context_destroy");
+        lib.get(c.context_change_props, "ca_context_change_props");
+        lib.get(c.context_open, "ca_context_open");
+        lib.get(c.context_play_full, "ca_context_play_full");
+        lib.get(c.context_cancel, "ca_context_cancel");
+        lib.get(c.proplist_create, "ca_proplist_create");
+        lib.get(c.proplist_sets, "ca_proplist_sets");
+        lib.get(c.proplist_destroy, "ca_proplist_destroy");
+        c.usable = lib.complete();
         return c;
     }();
     return api;
