@@ -98,7 +98,6 @@ ClipListPager::Stmt ClipListPager::statement(bool reverse, Part part, Cols cols)
     // Forward: keys ascending, newest first among equal keys; reverse: the exact opposite.
     const QString keyDir = reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString idDir = reverse ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    const QString idAfter = QStringLiteral(" > ?5"); // going up past a row
     QString order;
     switch (part) {
     case Start:
@@ -107,8 +106,8 @@ ClipListPager::Stmt ClipListPager::statement(bool reverse, Part part, Cols cols)
     case Tie:
         if (m_hasKey)
             where += QStringLiteral(" AND ") + key + QStringLiteral(" = ?4");
-        if (!tieDown)
-            where += QStringLiteral(" AND ") + id + idAfter;
+        if (!tieDown) // going up past a row
+            where += QStringLiteral(" AND ") + id + QStringLiteral(" > ?5");
         order = id + idDir;
         break;
     case After:
