@@ -18,6 +18,10 @@ PKGS=(
   # headless desktop for tests and for `make run` without a display
   xvfb openbox trayer xclip xdotool x11-utils x11-apps x11-xserver-utils
   dbus-daemon dbus-bin at-spi2-core
+  # Wayland: client library, keymaps, protocol code generator; Qt's Wayland
+  # platform; headless sway and the other clients the Wayland tests play
+  libwayland-dev libwayland-bin libxkbcommon-dev qt6-wayland
+  sway wl-clipboard wtype grim
   fonts-dejavu-core sqlite3 python3
   # output tests: PDF read-back, a loopback SMTP server, a self-signed certificate,
   # metric-compatible Arial and Times New Roman for printed pages

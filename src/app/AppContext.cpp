@@ -4,7 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/Prompter.h"
 
-#include "platform/x11/X11Desktop.h"
+#include "platform/CreateDesktop.h"
 
 namespace cb {
 
@@ -20,7 +20,7 @@ ClipCreator& AppContext::clipCreator()
 
 std::unique_ptr<Desktop> createDesktop()
 {
-    return std::make_unique<X11Desktop>();
+    return cb::createDesktop(static_cast<QObject*>(nullptr));
 }
 
 } // namespace cb

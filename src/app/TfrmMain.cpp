@@ -12,6 +12,7 @@
 #include "app/SplashWindow.h"
 #include "app/TrayController.h"
 #include "app/UpdateWindow.h"
+#include "platform/DesktopChoice.h"
 #include "platform/Prompter.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SettingsTable.h"
@@ -484,9 +485,15 @@ void TfrmMain::helpContents1Click()
 
 void TfrmMain::about1Click()
 {
+    // Which desktop it runs on, and what that desktop does not offer.
+    const DesktopChoice& desktop = desktopChoice();
+    QString platform = desktop.summary.toHtmlEscaped();
+    if (desktop.kind == DesktopKind::Wayland && !desktop.missing.isEmpty())
+        platform += QStringLiteral("<br>Not offered by this compositor: ")
+            + desktop.missing.join(QStringLiteral(", ")).toHtmlEscaped();
     QMessageBox box(QMessageBox::Information, QStringLiteral("About Cuttlebox"),
-                    QStringLiteral("<b>Cuttlebox</b> %1<br>A clipboard history manager.")
-                        .arg(QStringLiteral(CB_VERSION)),
+                    QStringLiteral("<b>Cuttlebox</b> %1<br>A clipboard history manager.<br><br>%2")
+                        .arg(QStringLiteral(CB_VERSION), platform),
                     QMessageBox::Ok, this);
     box.setIconPixmap(appIcon().pixmap(48, 48));
     auto previous = m_modalOpen;

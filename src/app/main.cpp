@@ -8,6 +8,7 @@
 #include "app/SplashWindow.h"
 #include "app/TerminationSignals.h"
 #include "app/TfrmMain.h"
+#include "platform/DesktopChoice.h"
 #include "platform/HeapTuning.h"
 #include "platform/QtPrompter.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     // belong on the console (QT_LOGGING_RULES still overrides this).
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\n"
                                                     "qt.webenginecontext.debug=false"));
+    // Wayland or X11, and Qt's platform with it.
+    cb::chooseDesktopAtStart();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     instance.listen();

@@ -8,6 +8,7 @@
 #include "store/SessionState.h"
 #include "store/SettingsTable.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -122,6 +123,10 @@ qint64 PastePicker::showAndPick(TfrmCTRLV& form, WindowId* userWindow)
                                   form.minimumPickerSize(), area);
     form.resize(size);
     form.move(placePicker(caret, size, area));
+    // A Wayland window cannot place itself; tiling compositors float one of
+    // fixed size, centred on the output in use.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        form.setFixedSize(size);
 
     QPointer<PastePicker> alive(this);
     form.setModal(true);

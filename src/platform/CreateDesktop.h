@@ -6,7 +6,8 @@
 
 namespace cb {
 
-// The X11 backend; without an X display it reports isAvailable() false.
+// The backend chosen at start (chooseDesktopAtStart): Wayland or X11; without
+// a display it reports isAvailable() false.
 std::unique_ptr<Desktop> createDesktop(QObject* parent = nullptr);
 
 } // namespace cb

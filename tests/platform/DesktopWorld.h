@@ -34,6 +34,12 @@ public:
     virtual void pressKeys(const cb::KeyCombo& combo) = 0;
     // Another client grabs the combination.
     virtual void grabElsewhere(const cb::KeyCombo& combo) = 0;
+
+    // What the desktop can do at all: Wayland has no key grabs, no process
+    // behind a window, and compositors that have no minimized state.
+    virtual bool grabsKeys() const { return true; }
+    virtual bool knowsProcesses() const { return true; }
+    virtual bool minimizes() const { return true; }
 };
 
 struct WorldFactory {

@@ -105,6 +105,8 @@ TEST_P(PlatformShared, WhatWeWriteIsReadByOthersInEveryType)
 
 TEST_P(PlatformShared, HotkeyFiresWhileAnotherProgramHasFocusUntilUnregistered)
 {
+    if (!world->grabsKeys())
+        GTEST_SKIP() << "no key grabs on this desktop";
     const cb::KeyCombo combo = cb::parseShortcutText(QStringLiteral("Ctrl+Alt+K"));
     const cb::WindowId other = world->openTarget(QStringLiteral("Hotkey Focus Holder"));
     ASSERT_NE(other, 0u);
@@ -125,6 +127,8 @@ TEST_P(PlatformShared, HotkeyFiresWhileAnotherProgramHasFocusUntilUnregistered)
 
 TEST_P(PlatformShared, HotkeyHeldElsewhereOrTwiceFailsToRegister)
 {
+    if (!world->grabsKeys())
+        GTEST_SKIP() << "no key grabs on this desktop";
     const cb::KeyCombo taken = cb::parseShortcutText(QStringLiteral("Ctrl+Alt+J"));
     world->grabElsewhere(taken);
     EXPECT_FALSE(desktop().registerHotkey(1, taken));
@@ -224,6 +228,8 @@ TEST_P(PlatformShared, ActivationBringsTheWindowToTheFront)
 
 TEST_P(PlatformShared, MinimizedWindowIsRestoredByActivation)
 {
+    if (!world->minimizes())
+        GTEST_SKIP() << "this desktop has no minimized windows";
     const cb::WindowId w = world->openTarget(QStringLiteral("Minimized Target"));
     ASSERT_NE(w, 0u);
     world->minimize(w);
@@ -248,7 +254,8 @@ TEST_P(PlatformShared, WindowTitleClassAndProcessPathAreRead)
     EXPECT_FALSE(info->className.isEmpty());
     EXPECT_TRUE(info->visible);
     EXPECT_FALSE(info->isDockOrDesktop);
-    EXPECT_EQ(desktop().windowProcessFileName(w), world->targetProcessPath());
+    if (world->knowsProcesses())
+        EXPECT_EQ(desktop().windowProcessFileName(w), world->targetProcessPath());
     bool listed = false;
     for (const cb::WindowInfo& i : desktop().topLevelWindows())
         listed = listed || (i.id == w && i.title == title);

@@ -64,8 +64,11 @@ int main(int argc, char** argv)
         return 2;
     }
     // The class part of WM_CLASS is the application's name.
-    if (argc > 3)
+    if (argc > 3) {
         QCoreApplication::setApplicationName(QString::fromLocal8Bit(argv[3]));
+        // On Wayland the app id plays the class.
+        QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(argv[3]));
+    }
     const QString title = QString::fromLocal8Bit(argv[1]);
     const QString outFile = QString::fromLocal8Bit(argv[2]);
 
