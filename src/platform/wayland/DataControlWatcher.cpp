@@ -86,8 +86,8 @@ struct DataControlEvents {
     {
         for (const auto& o : std::as_const(self(data)->m_introduced))
             if (o->proxy == proxy) {
-                // A client offering thousands of types gets the first 500.
-                if (o->types.size() < 500)
+                // A client offering types without end gets the first 10,000.
+                if (o->types.size() < 10000)
                     o->types.append(QString::fromUtf8(type));
                 return;
             }
