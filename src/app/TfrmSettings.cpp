@@ -1,12 +1,15 @@
 #include "app/TfrmSettings.h"
 
 #include "browse/TfrmCatProps.h"
+#include "paste/CompositorBindingList.h"
+#include "platform/DesktopChoice.h"
 #include "platform/Prompter.h"
 #include "store/PurgeOptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QGridLayout>
@@ -15,7 +18,9 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -304,7 +309,59 @@ void TfrmSettings::buildHotkeys()
     grid->addWidget(chkPastePrev, 2, 0);
     grid->addWidget(hkPastePrev, 2, 1);
     grid->setRowStretch(3, 1);
+    if (desktopChoice().kind == DesktopKind::Wayland)
+        buildCompositorBindings(grid, 4);
     m_pages->addTab(page, S("Hotkeys"));
+}
+
+void TfrmSettings::buildCompositorBindings(QGridLayout* grid, int row)
+{
+    // Wayland lets no program take a hotkey: the compositor's own binding
+    // runs our command line instead.
+    auto* page = grid->parentWidget();
+    auto* note = new QLabel(S("On Wayland the desktop keeps the hotkeys. Add these lines to your "
+                              "compositor's configuration (then reload it):"), page);
+    note->setWordWrap(true);
+    cboCompositor = named(new QComboBox(page), "cboCompositor");
+    cboCompositor->addItems({S("sway (~/.config/sway/config)"), S("Hyprland (~/.config/hypr/hyprland.conf)")});
+    txtCompositorBindings = named(new QPlainTextEdit(page), "txtCompositorBindings");
+    txtCompositorBindings->setReadOnly(true);
+    txtCompositorBindings->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtCompositorBindings->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    grid->addWidget(note, row, 0, 1, 2);
+    grid->addWidget(cboCompositor, row + 1, 0, 1, 2);
+    grid->addWidget(txtCompositorBindings, row + 2, 0, 1, 2);
+    grid->setRowStretch(3, 0);
+    grid->setRowStretch(row + 2, 1);
+    auto refresh = [this] { updateCompositorBindings(); };
+    connect(cboCompositor, &QComboBox::currentIndexChanged, this, refresh);
+    for (QKeySequenceEdit* box : {hkPastePicker, hkOpenWindow, hkPasteNext, hkPastePrev})
+        if (box)
+            connect(box, &QKeySequenceEdit::keySequenceChanged, this, refresh);
+    for (QCheckBox* box : {chkPastePicker, chkOpenWindow, chkPasteNext, chkPastePrev})
+        if (box)
+            connect(box, &QCheckBox::toggled, this, refresh);
+}
+
+void TfrmSettings::updateCompositorBindings()
+{
+    if (!txtCompositorBindings)
+        return;
+    auto combo = [](QCheckBox* on, QKeySequenceEdit* box) -> std::optional<KeyCombo> {
+        if (!on || !box || !on->isChecked() || box->keySequence().isEmpty())
+            return std::nullopt;
+        const QKeyCombination chord = box->keySequence()[0];
+        return KeyCombo{chord.keyboardModifiers(), int(chord.key())};
+    };
+    ProgramHotkeyCombos program;
+    program.picker = combo(chkPastePicker, hkPastePicker);
+    program.openWindow = combo(chkOpenWindow, hkOpenWindow);
+    program.nextClip = combo(chkPasteNext, hkPasteNext);
+    program.previousClip = combo(chkPastePrev, hkPastePrev);
+    const Compositor compositor = cboCompositor->currentIndex() == 1 ? Compositor::Hyprland : Compositor::Sway;
+    const QString program_ = executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : executablePath;
+    txtCompositorBindings->setPlainText(
+        compositorBindingList(compositor, program, storedClipHotkeys(m_store), program_));
 }
 
 void TfrmSettings::buildInternet()

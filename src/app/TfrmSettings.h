@@ -17,6 +17,8 @@ class QGroupBox;
 class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
+class QGridLayout;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -87,6 +89,8 @@ private:
     void buildGeneral();
     void buildAppearance();
     void buildHotkeys();
+    void buildCompositorBindings(QGridLayout* grid, int row);
+    void updateCompositorBindings();
     void buildInternet();
     void buildAdvanced();
     void wireCompanions();
@@ -151,6 +155,9 @@ public:
     QKeySequenceEdit* hkPasteNext = nullptr;
     QCheckBox* chkPastePrev = nullptr;
     QKeySequenceEdit* hkPastePrev = nullptr;
+    // Wayland only: the compositor's binding lines for the hotkeys.
+    QComboBox* cboCompositor = nullptr;
+    QPlainTextEdit* txtCompositorBindings = nullptr;
     // Internet
     QGroupBox* rgLaunchURL = nullptr;
     QButtonGroup* launchUrlButtons = nullptr;

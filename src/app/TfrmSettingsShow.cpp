@@ -184,6 +184,7 @@ void TfrmSettings::formShow(const OptionsInputs& in)
     chkOpenWindow->setChecked(open);
     hkOpenWindow->setEnabled(open);
     setHotkey(hkOpenWindow, readSetting(m_store, S("OpenCBHK")));
+    updateCompositorBindings();
     // 20.
     m_pages->setFocus();
 }
