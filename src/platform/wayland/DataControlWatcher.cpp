@@ -410,8 +410,10 @@ void DataControlWatcher::snapshot(const Notice& n)
     }
     if (empty && !snap.unreadable) {
         // An owner replaced before it was asked answers with nothing: when a
-        // later change has been announced, that nothing is no content.
-        m_conn->dispatchPending();
+        // later change has been announced, that nothing is no content. The
+        // compositor may close our pipe before its announcement of the later
+        // change has reached us; after a round trip it has.
+        m_conn->roundtrip();
         if (!m_backlog.empty())
             snap.unreadable = true;
     }

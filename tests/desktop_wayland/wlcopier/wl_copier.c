@@ -188,7 +188,8 @@ int main(int argc, char** argv)
             stall = !strcmp(argv[1], "stall");
             src->items = calloc((size_t)argc, sizeof *src->items);
             for (int i = 2; i < argc; ++i) {
-                char* eq = strchr(argv[i], '=');
+                /* The last '=': types may hold one (charset=utf-8), paths not. */
+                char* eq = stall ? NULL : strrchr(argv[i], '=');
                 struct item* it = &src->items[src->count++];
                 it->type = strndup(argv[i], eq ? (size_t)(eq - argv[i]) : strlen(argv[i]));
                 it->data = eq ? read_file(eq + 1, &it->size) : strdup("");
