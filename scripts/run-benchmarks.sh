@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark (those that need the desktop in the private X session)
+# Runs every benchmark (those that need the desktop in the private X or
+# Wayland session)
 # and prints one table of figures against their targets.
 set -u
 build=$1
@@ -12,6 +13,8 @@ for b in "$build"/bench/bench_*; do
   echo "== $name"
   args=(--benchmark_out="$results/$name.json" --benchmark_out_format=json)
   case "$name" in
+    bench_wayland*)
+      "$here/waysession.sh" "$b" "${args[@]}" ;;
     bench_desktop*|bench_capture*|bench_burst*|bench_paste*|bench_picker*|bench_routing*|bench_x11*)
       "$here/xsession.sh" "$b" "${args[@]}" ;;
     *) "$b" "${args[@]}" ;;

@@ -179,6 +179,8 @@ void Composition::startCapture()
     });
     m_routing->attachCapture(*m_capture);
     showLostCopies(*m_capture, m_main);
+    if (m_ctx.desktop)
+        showDesktopLoss(*m_ctx.desktop, m_main);
     if (BrowsePanes* browse = m_main.panes().browse)
         browse->setMoreClipsComing([c = QPointer<CaptureCycle>(m_capture.get())] { return c && c->queuedChanges() > 0; });
     // Clipboard transfers are the large blocks this program makes.

@@ -3,6 +3,7 @@
 #include "app/TfrmMain.h"
 #include "app/TrayController.h"
 #include "capture/CaptureCycle.h"
+#include "platform/Desktop.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -36,6 +37,20 @@ void showLostCopies(CaptureCycle& capture, TfrmMain& main)
             icon->setToolTip(QStringLiteral("Cuttlebox\n") + text);
         if (QLabel* hint = window->statusPanel(0))
             hint->setText(text);
+    });
+}
+
+void showDesktopLoss(Desktop& desktop, TfrmMain& main)
+{
+    QPointer<TfrmMain> window(&main);
+    QObject::connect(&desktop, &Desktop::serviceLost, &main, [window](const QString& what) {
+        std::fprintf(stderr, "cuttlebox: %s\n", qPrintable(what));
+        if (!window)
+            return;
+        if (QSystemTrayIcon* icon = window->tray().icon())
+            icon->setToolTip(QStringLiteral("Cuttlebox\n") + what);
+        if (QLabel* hint = window->statusPanel(0))
+            hint->setText(what);
     });
 }
 

@@ -5,8 +5,12 @@
 namespace cb {
 
 class CaptureCycle;
+class Desktop;
 class TfrmMain;
 
 void showLostCopies(CaptureCycle& capture, TfrmMain& main);
+// A desktop service lost for good (a compositor withdrawing clipboard
+// access) is said the same way, once.
+void showDesktopLoss(Desktop& desktop, TfrmMain& main);
 
 } // namespace cb

@@ -59,13 +59,16 @@ cb::WindowId WaylandWorld::openTarget(const QString& title)
     return openTarget(title, QStringLiteral("cb-target"));
 }
 
-cb::WindowId WaylandWorld::openTarget(const QString& title, const QString& appId)
+cb::WindowId WaylandWorld::openTarget(const QString& title, const QString& appId, bool terminal)
 {
     Target t;
     t.file = m_dir.filePath(QStringLiteral("target%1.txt").arg(++m_files));
     t.process = new QProcess;
     t.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    t.process->start(targetProcessPath(), {title, t.file, appId});
+    QStringList args{title, t.file, appId};
+    if (terminal)
+        args << QStringLiteral("terminal");
+    t.process->start(targetProcessPath(), args);
     // Up once the compositor lists it in front and it has taken the focus.
     QByteArray out;
     const bool up = waitFor([&] {

@@ -18,8 +18,9 @@ public:
 
     cb::Desktop& desktop() override { return wayland; }
     cb::WindowId openTarget(const QString& title) override;
-    // With an app id of its choice (the target's class).
-    cb::WindowId openTarget(const QString& title, const QString& appId);
+    // With an app id of its choice (the target's class); a terminal pastes
+    // with Ctrl+Shift+V and types "^V" for Ctrl+V.
+    cb::WindowId openTarget(const QString& title, const QString& appId, bool terminal = false);
     QString targetText(cb::WindowId target) override;
     void closeTarget(cb::WindowId target) override;
     void minimize(cb::WindowId target) override;

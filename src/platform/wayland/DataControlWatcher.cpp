@@ -108,8 +108,8 @@ struct DataControlEvents {
     }
     static void finished(void* data, zwlr_data_control_device_v1*)
     {
-        // The seat is gone: nothing more will be announced on this device.
-        self(data)->m_stop = true;
+        // The seat or the global is gone: nothing more will be announced.
+        self(data)->m_withdrawn = true;
     }
     static void primarySelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* proxy)
     {
@@ -295,7 +295,7 @@ void DataControlWatcher::run()
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
     wl_display* d = m_conn->display();
     bool lost = false;
-    while (!m_stop) {
+    while (!m_stop && !m_withdrawn) {
         if (!m_backlog.empty()) {
             const Notice n = m_backlog.front();
             m_backlog.pop_front();
@@ -345,7 +345,7 @@ void DataControlWatcher::run()
         snap.unreadable = n.offer && !snap.ownWrite;
         queue(std::move(snap));
     }
-    if (lost) {
+    if (lost || m_withdrawn) {
         m_owning = false;
         if (m_options.lost)
             m_options.lost();

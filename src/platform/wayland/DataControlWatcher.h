@@ -32,7 +32,8 @@ public:
         // Called on the watcher's thread after a snapshot was queued while
         // none was waiting.
         std::function<void()> ready;
-        // Called on the watcher's thread when the connection is lost.
+        // Called on the watcher's thread when the connection is lost or the
+        // compositor withdraws clipboard access.
         std::function<void()> lost;
         // The app id our own windows carry, and the one of ours in front
         // (read on the watcher's thread: keep it cheap and thread-safe).
@@ -109,6 +110,7 @@ private:
     std::atomic<int> m_timeoutMs{1000};
     std::atomic<int> m_transferDeadlineMs{4000};
     std::atomic<bool> m_stop{false};
+    bool m_withdrawn = false; // the compositor ended our device (watcher thread)
     std::atomic<bool> m_owning{false};
 
     mutable std::mutex m_lock; // guards what follows

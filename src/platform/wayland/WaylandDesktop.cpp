@@ -40,7 +40,12 @@ WaylandDesktop::WaylandDesktop(QObject* parent) : Desktop(parent)
     options.ready = [this] {
         QMetaObject::invokeMethod(this, &WaylandDesktop::onSnapshotsReady, Qt::QueuedConnection);
     };
-    options.lost = [this] { QMetaObject::invokeMethod(this, &WaylandDesktop::connectionLost, Qt::QueuedConnection); };
+    options.lost = [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            emit serviceLost(QStringLiteral("The Wayland compositor stopped offering clipboard access: "
+                                            "copies are no longer captured (those stored are kept)."));
+        }, Qt::QueuedConnection);
+    };
     m_watcher = std::make_unique<wayland::DataControlWatcher>(std::move(options));
     if (!m_watcher->isRunning()) {
         m_watcher.reset();

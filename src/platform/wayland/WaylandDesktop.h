@@ -71,10 +71,6 @@ public:
     // The app id Qt gives our own windows on Wayland.
     static QString ownAppId();
 
-signals:
-    // The compositor went away; what was stored stays, nothing more is captured.
-    void connectionLost();
-
 private:
     void onSnapshotsReady();
     QWindow* ownWindow(WindowId window) const;

@@ -10,7 +10,12 @@
  *   cb_wl_copier stall TYPE              offers TYPE and never writes nor
  *                                         closes what it is asked for
  *   cb_wl_copier types N                 offers N types text/x-cb-0... and
- *                                         text/plain;charset=utf-8 ("many") */
+ *                                         text/plain;charset=utf-8 ("many")
+ *   cb_wl_copier series TYPE=FILE        prints READY; then for every line read
+ *                                         on standard input takes the clipboard
+ *                                         anew (@N@ in the file replaced by a
+ *                                         counter) and prints SET <ns>, the
+ *                                         CLOCK_MONOTONIC time it did */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -111,6 +116,13 @@ static char* read_file(const char* path, size_t* size)
     *size = fread(buf, 1, (size_t)n, f);
     fclose(f);
     return buf;
+}
+
+static long long now_ns(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
 static double now_ms(void)
@@ -226,6 +238,56 @@ int main(int argc, char** argv)
         pump(d, now_ms() + 1000);
         printf("DONE\n");
         return 0;
+    }
+    if (!strcmp(argv[1], "series")) {
+        char* eq = strrchr(argv[2], '=');
+        if (!eq)
+            return 2;
+        char* type = strndup(argv[2], (size_t)(eq - argv[2]));
+        size_t size = 0;
+        char* templ = read_file(eq + 1, &size);
+        if (!templ)
+            return 1;
+        printf("READY\n");
+        char line[64];
+        for (int n = 0;; ++n) {
+            /* Serve what is asked while waiting for the next line. */
+            struct pollfd p[2] = {{0, POLLIN, 0}, {wl_display_get_fd(d), POLLIN, 0}};
+            while (wl_display_prepare_read(d) != 0)
+                wl_display_dispatch_pending(d);
+            wl_display_flush(d);
+            poll(p, 2, -1);
+            if (p[1].revents & POLLIN)
+                wl_display_read_events(d);
+            else
+                wl_display_cancel_read(d);
+            wl_display_dispatch_pending(d);
+            if (!(p[0].revents & (POLLIN | POLLHUP)))
+                continue;
+            if (!fgets(line, sizeof line, stdin))
+                return 0;
+            char number[16];
+            int digits = snprintf(number, sizeof number, "%d", n);
+            struct source* src = calloc(1, sizeof *src);
+            src->items = calloc(1, sizeof *src->items);
+            char* data = malloc(size + 16);
+            size_t out = 0;
+            for (size_t i = 0; i < size; ++i) {
+                if (i + 3 <= size && !memcmp(templ + i, "@N@", 3)) {
+                    memcpy(data + out, number, (size_t)digits);
+                    out += (size_t)digits;
+                    i += 2;
+                } else {
+                    data[out++] = templ[i];
+                }
+            }
+            src->items[0] = (struct item){strdup(type), data, out};
+            src->count = 1;
+            long long at = now_ns();
+            set_selection(src);
+            wl_display_flush(d);
+            printf("SET %lld\n", at);
+        }
     }
     fprintf(stderr, "cb_wl_copier: unknown mode %s\n", argv[1]);
     return 2;
