@@ -17,6 +17,7 @@
 #include "app/PickerWiring.h"
 #include "app/RoutingWiring.h"
 #include "app/LostCopiesDisplay.h"
+#include "platform/wayland/WaylandDesktop.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "capture/CaptureCycle.h"
@@ -179,8 +180,8 @@ void Composition::startCapture()
     });
     m_routing->attachCapture(*m_capture);
     showLostCopies(*m_capture, m_main);
-    if (m_ctx.desktop)
-        showDesktopLoss(*m_ctx.desktop, m_main);
+    if (auto* wayland = qobject_cast<WaylandDesktop*>(m_ctx.desktop.get()))
+        showDesktopLoss(*wayland, m_main);
     if (BrowsePanes* browse = m_main.panes().browse)
         browse->setMoreClipsComing([c = QPointer<CaptureCycle>(m_capture.get())] { return c && c->queuedChanges() > 0; });
     // Clipboard transfers are the large blocks this program makes.

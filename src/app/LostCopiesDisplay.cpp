@@ -3,7 +3,7 @@
 #include "app/TfrmMain.h"
 #include "app/TrayController.h"
 #include "capture/CaptureCycle.h"
-#include "platform/Desktop.h"
+#include "platform/wayland/WaylandDesktop.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -40,10 +40,10 @@ void showLostCopies(CaptureCycle& capture, TfrmMain& main)
     });
 }
 
-void showDesktopLoss(Desktop& desktop, TfrmMain& main)
+void showDesktopLoss(WaylandDesktop& desktop, TfrmMain& main)
 {
     QPointer<TfrmMain> window(&main);
-    QObject::connect(&desktop, &Desktop::serviceLost, &main, [window](const QString& what) {
+    QObject::connect(&desktop, &WaylandDesktop::serviceLost, &main, [window](const QString& what) {
         std::fprintf(stderr, "cuttlebox: %s\n", qPrintable(what));
         if (!window)
             return;

@@ -5,12 +5,12 @@
 namespace cb {
 
 class CaptureCycle;
-class Desktop;
+class WaylandDesktop;
 class TfrmMain;
 
 void showLostCopies(CaptureCycle& capture, TfrmMain& main);
 // A desktop service lost for good (a compositor withdrawing clipboard
 // access) is said the same way, once.
-void showDesktopLoss(Desktop& desktop, TfrmMain& main);
+void showDesktopLoss(WaylandDesktop& desktop, TfrmMain& main);
 
 } // namespace cb

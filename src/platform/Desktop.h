@@ -148,9 +148,6 @@ signals:
     void clipboardChanged(quint64 sequence);
     // A registered hotkey was pressed.
     void hotkeyPressed(int id);
-    // The desktop stopped offering a service we depend on (a Wayland
-    // compositor that withdrew clipboard access); what says so to the user.
-    void serviceLost(const QString& what);
 };
 
 } // namespace cb

@@ -71,6 +71,11 @@ public:
     // The app id Qt gives our own windows on Wayland.
     static QString ownAppId();
 
+signals:
+    // The compositor stopped offering clipboard access (or went away);
+    // what says so to the user.
+    void serviceLost(const QString& what);
+
 private:
     void onSnapshotsReady();
     QWindow* ownWindow(WindowId window) const;
