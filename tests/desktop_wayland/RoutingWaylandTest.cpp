@@ -7,6 +7,7 @@
 #include "paste/WindowRouting.h"
 #include "platform/PasteKeys.h"
 #include "platform/SendKeys.h"
+#include "platform/WindowSearch.h"
 #include "store/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,8 @@ TEST(RoutingWayland, EachCopyGoesToTheTitledWindowWithTheTerminalsPasteKey)
         ASSERT_TRUE(waitFor([&] { return routed > before; }, 8000));
         expected += QStringLiteral("[") + QString::fromUtf8(text) + QStringLiteral("]\n");
         EXPECT_TRUE(waitFor([&] { return world.targetText(terminal) == expected; }, 5000))
-            << world.targetText(terminal).toStdString();
+            << world.targetText(terminal).toStdString() << "; keys: "
+            << world.targetRecord(terminal, QStringLiteral("keys")).toStdString();
         // Back where the user was, who saw nothing typed there.
         EXPECT_TRUE(waitFor([&] { return desktop.foregroundWindow() == editor; }, 3000));
         EXPECT_EQ(world.targetText(editor), QString());

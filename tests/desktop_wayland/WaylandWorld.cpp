@@ -103,6 +103,17 @@ QString WaylandWorld::targetText(cb::WindowId target)
     return {};
 }
 
+QString WaylandWorld::targetRecord(cb::WindowId target, const QString& suffix)
+{
+    for (const Target& t : std::as_const(m_targets))
+        if (t.id == target) {
+            QFile f(t.file + QLatin1Char('.') + suffix);
+            if (f.open(QIODevice::ReadOnly))
+                return QString::fromUtf8(f.readAll());
+        }
+    return {};
+}
+
 void WaylandWorld::closeTarget(cb::WindowId target)
 {
     for (Target& t : m_targets)

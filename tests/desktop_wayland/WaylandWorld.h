@@ -22,6 +22,8 @@ public:
     // with Ctrl+Shift+V and types "^V" for Ctrl+V.
     cb::WindowId openTarget(const QString& title, const QString& appId, bool terminal = false);
     QString targetText(cb::WindowId target) override;
+    // What the target wrote beside its text: "keys" (one line per key press).
+    QString targetRecord(cb::WindowId target, const QString& suffix);
     void closeTarget(cb::WindowId target) override;
     void minimize(cb::WindowId target) override;
     QString targetProcessPath() override;

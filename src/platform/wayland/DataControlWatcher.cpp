@@ -185,6 +185,8 @@ DataControlWatcher::DataControlWatcher(Options options) : m_options(std::move(op
     if (!m_conn->roundtrip() || !m_conn->roundtrip())
         return;
     m_backlog.clear();
+    if (m_options.beforeStart)
+        m_options.beforeStart(*m_conn);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0)
         return;

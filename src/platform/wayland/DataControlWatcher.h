@@ -39,7 +39,9 @@ public:
         // (read on the watcher's thread: keep it cheap and thread-safe).
         QString ownAppId;
         std::function<WindowId()> ownFocus;
-        std::function<QString(WindowId)> ownTitle;
+        // Called on the constructing thread once the connection is up, before
+        // its reading thread starts: what else sends on this connection is made here.
+        std::function<void(WaylandConnection&)> beforeStart;
     };
 
     explicit DataControlWatcher(Options options);

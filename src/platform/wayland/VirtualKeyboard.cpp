@@ -57,9 +57,9 @@ quint32 keysymForQtKey(int qtKey)
     return 0;
 }
 
-VirtualKeyboard::VirtualKeyboard() : m_conn(std::make_unique<WaylandConnection>())
+VirtualKeyboard::VirtualKeyboard(WaylandConnection& conn) : m_conn(&conn)
 {
-    if (!m_conn->open())
+    if (!m_conn->isOpen())
         return;
     m_manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
         m_conn->bind(&zwp_virtual_keyboard_manager_v1_interface, 1, 1));
@@ -136,9 +136,7 @@ bool VirtualKeyboard::pressKeysym(quint32 keysym, bool down)
         return false;
     zwp_virtual_keyboard_v1_key(m_keyboard, now(), *code,
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
-    const bool ok = m_conn->flush();
-    m_conn->dispatchPending();
-    return ok;
+    return m_conn->flush();
 }
 
 bool VirtualKeyboard::sendKey(int qtKey, bool down)

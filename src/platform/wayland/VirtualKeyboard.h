@@ -1,7 +1,10 @@
 #pragma once
 // Key events into the focused window through the compositor's virtual
-// keyboard protocol, on a connection of the UI thread. The keymap is ours
-// (VirtualKeymap): any character types, whatever the user's layout.
+// keyboard protocol. The keymap is ours (VirtualKeymap): any character
+// types, whatever the user's layout. It sends on the clipboard reader's
+// connection, from the UI thread: the compositor handles one connection's
+// requests in the order sent, so keys never overtake the clipboard we set
+// or the window we activated just before them.
 #include "platform/Desktop.h"
 #include "platform/wayland/VirtualKeymap.h"
 
@@ -16,7 +19,8 @@ class WaylandConnection;
 
 class VirtualKeyboard {
 public:
-    VirtualKeyboard();
+    // Made before the connection's reading thread starts; sends only.
+    explicit VirtualKeyboard(WaylandConnection& conn);
     ~VirtualKeyboard();
     VirtualKeyboard(const VirtualKeyboard&) = delete;
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
@@ -35,7 +39,7 @@ private:
     bool sendModifiers();
     quint32 now() const;
 
-    std::unique_ptr<WaylandConnection> m_conn;
+    WaylandConnection* m_conn = nullptr;
     zwp_virtual_keyboard_manager_v1* m_manager = nullptr;
     zwp_virtual_keyboard_v1* m_keyboard = nullptr;
     VirtualKeymap m_keymap;

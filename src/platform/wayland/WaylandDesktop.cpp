@@ -4,6 +4,9 @@
 #include "platform/wayland/ForeignToplevels.h"
 #include "platform/wayland/ScreenCopy.h"
 #include "platform/wayland/VirtualKeyboard.h"
+#include "platform/wayland/WaylandConnection.h"
+
+#include "platform/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -46,12 +49,17 @@ WaylandDesktop::WaylandDesktop(QObject* parent) : Desktop(parent)
                                             "copies are no longer captured (those stored are kept)."));
         }, Qt::QueuedConnection);
     };
+    // Keys go out on the reader's connection, in one order with the
+    // clipboard we set and the windows we activate.
+    options.beforeStart = [this](wayland::WaylandConnection& conn) {
+        m_keyboard = std::make_unique<wayland::VirtualKeyboard>(conn);
+    };
     m_watcher = std::make_unique<wayland::DataControlWatcher>(std::move(options));
     if (!m_watcher->isRunning()) {
+        m_keyboard.reset();
         m_watcher.reset();
         return;
     }
-    m_keyboard = std::make_unique<wayland::VirtualKeyboard>();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
             // Which of our windows is in front, for copies made in it.
@@ -215,12 +223,18 @@ void WaylandDesktop::unregisterHotkey(int id)
 
 bool WaylandDesktop::sendKey(int qtKey, bool down)
 {
-    return hasVirtualKeyboard() && m_keyboard->sendKey(qtKey, down);
+    if (!hasVirtualKeyboard())
+        return false;
+    m_keysSent.start();
+    return m_keyboard->sendKey(qtKey, down);
 }
 
 bool WaylandDesktop::typeCharacter(char32_t ch)
 {
-    return hasVirtualKeyboard() && m_keyboard->typeCharacter(ch);
+    if (!hasVirtualKeyboard())
+        return false;
+    m_keysSent.start();
+    return m_keyboard->typeCharacter(ch);
 }
 
 std::optional<KeyStroke> WaylandDesktop::keyForCharacter(char32_t ch)
@@ -279,10 +293,24 @@ WindowId WaylandDesktop::foregroundWindow()
     return id;
 }
 
+void WaylandDesktop::letKeysLand()
+{
+    // A Wayland program may read the clipboard only while it has the
+    // keyboard focus: a paste key it has not handled yet when the focus
+    // moves on pastes nothing. Give the window time to handle what we sent.
+    if (!m_keysSent.isValid())
+        return;
+    const qint64 left = kKeysLandMs - m_keysSent.elapsed();
+    m_keysSent.invalidate();
+    if (left > 0)
+        letEventsRunFor(int(left));
+}
+
 bool WaylandDesktop::activateWindow(WindowId window)
 {
     if (!m_watcher || !window)
         return false;
+    letKeysLand();
     if (QWindow* own = ownWindow(window)) {
         // The compositor's handle for it, found by our app id and its title.
         for (const auto& w : m_watcher->windows().windows())

@@ -7,6 +7,7 @@
 // bindings, which run our command line.
 #include "platform/Desktop.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <atomic>
 #include <memory>
@@ -16,6 +17,7 @@ class QWindow;
 namespace cb::wayland {
 class DataControlWatcher;
 class VirtualKeyboard;
+class WaylandConnection;
 } // namespace cb::wayland
 
 namespace cb {
@@ -79,6 +81,8 @@ signals:
 private:
     void onSnapshotsReady();
     QWindow* ownWindow(WindowId window) const;
+    void letKeysLand();
+    static constexpr int kKeysLandMs = 150;
     std::optional<WindowInfo> ownWindowInfo(QWindow* w) const;
 
     std::unique_ptr<wayland::DataControlWatcher> m_watcher;
@@ -89,6 +93,7 @@ private:
     ClipboardFormats m_ownFormats;
     QHash<int, KeyCombo> m_hotkeys;
     std::atomic<WindowId> m_ownFocus{0};
+    QElapsedTimer m_keysSent; // the last key sent, until a window is activated
 };
 
 } // namespace cb
