@@ -63,6 +63,18 @@ void checkDataFolderUsable(const QString& folder)
                                   .arg(QDir::toNativeSeparators(folder)));
 }
 
+QString existingDataFolder(const DataFolderInputs& in, const ShellRegistry& registry)
+{
+    const QString program = withoutTrailingSlash(in.programFolder);
+    if (QFileInfo::exists(program + QLatin1Char('/') + kDatabaseName) ||
+        in.commandLine.contains(QStringLiteral("-LOCAL"), Qt::CaseSensitive))
+        return program;
+    const QString stored = withoutTrailingSlash(registry.read(QStringLiteral("DataDir")));
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    return in.defaultBase.isEmpty() ? program : withoutTrailingSlash(in.defaultBase) + QStringLiteral("/Cuttlebox");
+}
+
 QString locateDataFolder(const DataFolderInputs& in, ShellRegistry& registry)
 {
     const QString program = withoutTrailingSlash(in.programFolder);

@@ -31,6 +31,11 @@ DataFolderInputs currentDataFolderInputs();
 // or written.
 QString locateDataFolder(const DataFolderInputs& in, ShellRegistry& registry);
 
+// The same rules for a reader that must change nothing (the command line
+// while the program is not running): no folder is created and DataDir is
+// not written.
+QString existingDataFolder(const DataFolderInputs& in, const ShellRegistry& registry);
+
 // Throws DataFolderError unless folder is an existing, writable folder.
 void checkDataFolderUsable(const QString& folder);
 

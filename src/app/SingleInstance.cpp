@@ -1,8 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include "app/CommandConnection.h"
+#include "cli/InstanceSocket.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -11,39 +12,24 @@
 
 namespace cb {
 
-namespace {
-
-QString runtimeFolder()
-{
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QFileInfo(xdg).isDir())
-        return xdg;
-    return QDir::tempPath();
-}
-
-QString baseName()
-{
-    return QStringLiteral("Cuttlebox_Single_Instance-%1").arg(::getuid());
-}
-
-} // namespace
-
 QString singleInstanceSocketPath()
 {
-    return runtimeFolder() + QLatin1Char('/') + baseName();
+    return cli::instanceSocketPath();
 }
 
 QString singleInstanceLockPath()
 {
-    return runtimeFolder() + QLatin1Char('/') + baseName() + QStringLiteral(".lock");
+    return cli::instanceLockPath();
 }
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent), m_allowedUid(::getuid()) {}
 
 SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+    // While this object is still whole: they count themselves out.
+    qDeleteAll(findChildren<CommandConnection*>(Qt::FindDirectChildrenOnly));
 }
 
 bool SingleInstance::claim()
@@ -72,14 +58,23 @@ bool SingleInstance::listen()
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            const QByteArray data = socket->readAll();
-            if (data.contains(kActivateMessage))
-                emit activationRequested();
-            socket->disconnectFromServer();
-        });
+        if (m_connections >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        new CommandConnection(*this, socket);
     }
+}
+
+QJsonObject SingleInstance::answer(const QJsonObject& request)
+{
+    if (request.value(QStringLiteral("v")).toInt() != cli::kProtocolVersion)
+        return cli::answerError(cli::Usage, QStringLiteral("this program speaks version %1 of the command protocol")
+                                                .arg(cli::kProtocolVersion));
+    if (!m_handler)
+        return cli::answerError(cli::NotRunning, QStringLiteral("Cuttlebox is still starting"));
+    return m_handler(request);
 }
 
 bool SingleInstance::notifyRunningInstance(int timeoutMs)

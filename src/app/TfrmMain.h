@@ -77,6 +77,8 @@ public:
     bool hiddenToTray() const { return m_hiddenToTray; }
     bool firstActivationPending() const { return m_firstActivationPending; }
     bool closed() const { return m_closed; }
+    // The shut-down has begun (and may still be refused by a failing step).
+    bool closing() const { return m_closing; }
     bool partialStart() const { return m_partialStart; }
     int savedDesignLeft() const { return m_savedDesignLeft; }
     // Status bar panels 0 (hint), 1 (AutoPaste), 2 (clip list).

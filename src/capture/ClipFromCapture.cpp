@@ -29,13 +29,15 @@ CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& ch
         content = s.imageCache.bitmapContent(s.prefs.compressImages);
     const qint64 size = content.size();
 
-    QString name = captureClipName(kind, change.nameSource, s.imageCache.size());
+    QString name = change.name.isEmpty() ? captureClipName(kind, change.nameSource, s.imageCache.size()) : change.name;
     QString url = change.url;
     if ((kind == ClipType::Text || kind == ClipType::Rtf) && url.isEmpty())
         url = urlFromClipText(name);
 
-    if (exceedsSizeLimit(kind, size, s.prefs))
+    if (exceedsSizeLimit(kind, size, s.prefs)) {
+        result.overSizeLimit = true;
         return result;
+    }
 
     NewClipFacts facts;
     facts.text = textLike ? s.editCache.plainText() : QString();
@@ -60,7 +62,7 @@ CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& ch
             name = replacedName;
             const QFont font = s.editCache.document().defaultFont();
             s.editCache.setPlainText(replaced, font);
-            stored.reset(); // serialized afresh from the buffer
+            stored = s.editCache.saveContent(); // serialized afresh from the buffer
         } catch (const PatternError& e) {
             ruleProblem = brokenPatternMessage(outcome.ruleName, e) + QLatin1Char('\n') +
                           QString::fromLatin1(kStoredUnreplaced);
@@ -73,7 +75,9 @@ CaptureResult createClipFromCapture(CaptureServices& s, const CapturedChange& ch
     request.window = change.window;
     request.type = clipTypeName(kind);
     request.url = url;
-    request.categoryId = outcome.categoryId > 0 ? outcome.categoryId : s.session.defaultCategoryId;
+    request.categoryId = change.categoryId   ? *change.categoryId
+                         : outcome.categoryId > 0 ? outcome.categoryId
+                                                  : s.session.defaultCategoryId;
     request.notes = change.html;
     request.promptForComments = outcome.promptComments;
     request.content = std::move(stored);

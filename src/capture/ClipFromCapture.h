@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace cb {
 
@@ -22,6 +23,10 @@ struct CapturedChange {
     QString window;
     QString url;
     QString html;       // stored as the clip's notes
+    // A clip added by the user (command line): its own name instead of the
+    // derived one, and its own category whatever a rule transfers it to.
+    QString name;
+    std::optional<qint64> categoryId;
 };
 
 struct CaptureServices {
@@ -37,6 +42,7 @@ struct CaptureServices {
 
 struct CaptureResult {
     bool stored = false;
+    bool overSizeLimit = false; // dropped by the size limits, before any rule
     qint64 clipId = 0;
     QString pasteWindow; // title of the window a rule pastes into, or ""
 };

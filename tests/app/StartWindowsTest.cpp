@@ -1,5 +1,4 @@
-// The splash and the migration window, and the console answers.
-#include "app/CommandLine.h"
+// The splash and the migration window.
 #include "app/SplashWindow.h"
 #include "app/UpdateWindow.h"
 
@@ -40,16 +39,4 @@ TEST(StartWindows, UpdateWindowShowsThePhase)
     EXPECT_EQ(update.windowTitle(), "Database Upgrade....");
     update.setPhase("Modifying ClipData Table");
     EXPECT_EQ(update.findChild<QLabel*>("Label1")->text(), "Modifying ClipData Table");
-}
-
-TEST(StartWindows, ConsoleRequests)
-{
-    char prog[] = "cuttlebox", help[] = "--help", version[] = "--version", local[] = "-LOCAL";
-    char* a[] = {prog, local, help};
-    EXPECT_EQ(consoleRequest(3, a), ConsoleRequest::Help);
-    char* b[] = {prog, version};
-    EXPECT_EQ(consoleRequest(2, b), ConsoleRequest::Version);
-    char* c[] = {prog, local};
-    EXPECT_EQ(consoleRequest(2, c), ConsoleRequest::None);
-    EXPECT_EQ(helpText("/usr/bin/cuttlebox").rfind("Usage: cuttlebox [-LOCAL]", 0), 0u);
 }

@@ -1,7 +1,9 @@
-// Program entry: console answers, the single instance, the splash, the main
-// window and the event loop.
+// The program module's two entries (cli/ProgramModule.h): the program itself
+// (the single instance, the splash, the main window and the event loop), and
+// the read-only commands answered from the database while no copy runs.
 #include "app/AppContext.h"
-#include "app/CommandLine.h"
+#include "app/CommandRequests.h"
+#include "app/DataFolder.h"
 #include "app/DateFormats.h"
 #include "app/Composition.h"
 #include "app/SingleInstance.h"
@@ -11,28 +13,25 @@
 #include "platform/DesktopChoice.h"
 #include "platform/HeapTuning.h"
 #include "platform/QtPrompter.h"
+#include "cli/CliProtocol.h"
+#include "cli/ProgramModule.h"
+#include "output/ClipQueries.h"
+#include "store/ClipStore.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSessionManager>
+#include <QUrl>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
 
-int main(int argc, char** argv)
+extern "C" Q_DECL_EXPORT int cuttlebox_program_main(int argc, char** argv)
 {
-    // Console answers need no display and no window.
-    switch (cb::consoleRequest(argc, argv)) {
-    case cb::ConsoleRequest::Help:
-        std::fputs(cb::helpText(argv[0]).c_str(), stdout);
-        return 0;
-    case cb::ConsoleRequest::Version:
-        std::fputs(cb::versionText().c_str(), stdout);
-        return 0;
-    default:
-        break;
-    }
-
     // A second start wakes the first and ends at once, showing nothing and
     // never touching the database.
     cb::SingleInstance instance;
@@ -93,10 +92,50 @@ int main(int argc, char** argv)
     if (result == cb::TfrmMain::CreateResult::Fatal)
         return 1;
 
+    // Commands from the shell, once the window and its parts are there.
+    cb::CommandRequests requests(ctx, main, composition);
+    instance.setCommandHandler([&requests](const QJsonObject& request) { return requests.answer(request); });
+
     main.showAtStart();
     const int rc = app.exec();
+    instance.setCommandHandler({});
     // A session end that quits the loop without a close still shuts down in order.
     if (!main.closed())
         main.mnuExitClick();
     return rc;
 }
+
+extern "C" Q_DECL_EXPORT void cuttlebox_local_answer(int argc, char** argv, const QByteArray* request,
+                                                    QByteArray* answer)
+{
+    using namespace cb;
+    const auto reply = [answer](const QJsonObject& a) { *answer = QJsonDocument(a).toJson(QJsonDocument::Compact); };
+    // Documents and pictures want the toolkit's fonts and image formats, not
+    // a display; nothing of the toolkit's own chatter belongs on the console.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    QGuiApplication app(argc, argv);
+    setProcessDateFormats();
+    ShellRegistry registry;
+    const QString folder = existingDataFolder(currentDataFolderInputs(), registry);
+    const QString path = folder + QStringLiteral("/cuttlebox.db3");
+    if (!QFileInfo::exists(path))
+        return reply(cli::answerError(cli::NotRunning,
+                                      QStringLiteral("Cuttlebox is not running, and there is no database in %1").arg(folder)));
+    // Read-only, whatever the store would otherwise switch or create: the
+    // engine takes the mode from the file name's URI form.
+    sqlite3_config(SQLITE_CONFIG_URI, 1);
+    ClipStore store;
+    try {
+        store.open(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+    } catch (const SqlError& e) {
+        return reply(cli::answerError(cli::NotRunning,
+                                      QStringLiteral("Cuttlebox is not running, and its database cannot be read: %1")
+                                          .arg(e.text())));
+    }
+    const QJsonObject r = QJsonDocument::fromJson(*request).object();
+    const std::optional<QJsonObject> a = answerReadOnly(store, r.value(QStringLiteral("cmd")).toString(),
+                                                        r.value(QStringLiteral("args")).toObject());
+    reply(a ? *a : cli::answerError(cli::NotRunning, QStringLiteral("Cuttlebox is not running")));
+}
+
