@@ -2,6 +2,7 @@
 
 #include "cli/CliProtocol.h"
 #include "output/ClipSearch.h"
+#include "richtext/HtmlForm.h"
 #include "store/ClipDate.h"
 #include "store/ClipRecord.h"
 #include "store/ClipRows.h"
@@ -279,7 +280,8 @@ QJsonObject show(const ClipStore& store, const QJsonObject& args)
     if (form == QLatin1String("rtf"))
         return content(stored.startsWith("{\\rtf") ? stored : text.toRtf(), "text/rtf");
     if (form == QLatin1String("html"))
-        return content(text.document().toHtml().toUtf8(), "text/html");
+        return content(type != ClipType::Rtf ? html::plainForm(text.document()) : html::richForm(text.document()),
+                       "text/html");
     QByteArray uris;
     for (const QString& path : dropFilesFromText(text.plainText()))
         uris += QUrl::fromLocalFile(path).toEncoded() + "\r\n";

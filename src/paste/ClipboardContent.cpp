@@ -1,5 +1,6 @@
 #include "paste/ClipboardContent.h"
 
+#include "richtext/HtmlForm.h"
 #include "store/ContentBuffers.h"
 #include "store/PngToBmp.h"
 #include "store/PictureFormats.h"
@@ -21,8 +22,11 @@ std::optional<ClipboardContent> textContent(ClipType type, const QByteArray& con
         if (type == ClipType::DropFiles) {
             out.formats = fileListFormats(dropFilesFromText(out.plainText));
         } else {
+            // A plain clip's HTML carries no font or colour it never had.
+            const QByteArray html = type == ClipType::Text ? html::plainForm(editCache.document())
+                                                           : html::richForm(editCache.document());
             out.formats = {{QStringLiteral("text/rtf"), editCache.toRtf()},
-                           {QStringLiteral("text/html"), editCache.document().toHtml().toUtf8()},
+                           {QStringLiteral("text/html"), html},
                            {QStringLiteral("text/plain"), out.plainText.toUtf8()}};
         }
     }

@@ -7,6 +7,8 @@
 #include "store/SettingsTable.h"
 
 #include <QImage>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -47,6 +49,49 @@ TEST_F(ClipPasterTest, RtfClipKeepsItsBoldRunInTheHtmlForm)
     EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("font-weight:\\s*(700|bold)[^>]*>bold run"))))
         << html.toStdString();
     EXPECT_EQ(clipboard("text/plain"), QByteArray("plain bold run end"));
+}
+
+// A plain copy is stored in the plain-text font, black; the program pasted
+// into should show it in its own font and colours. What the user added in
+// the editor (bold, a colour) is the clip's own and stays.
+TEST_F(ClipPasterTest, PlainClipsHtmlFormCarriesNoFontSizeOrColourItNeverHad)
+{
+    const auto htmlOf = [&](const QString& type, const QByteArray& content) {
+        EXPECT_TRUE(paster->PasteClip(addClip(type, content)));
+        return QString::fromUtf8(clipboard("text/html"));
+    };
+    const QRegularExpression font(QStringLiteral("font-family|font-size|Arial"));
+    const QRegularExpression colour(QStringLiteral("color:"));
+
+    const QString plain = htmlOf(QStringLiteral("Text"), rtfOf(QStringLiteral("first line\nsecond line")));
+    EXPECT_FALSE(plain.contains(font)) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(colour)) << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("first line"))) << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("second line"))) << plain.toStdString();
+
+    // Edited: one bold red word in the plain font; the word keeps its bold
+    // and its red, the base font and black still go.
+    TextBuffer edited;
+    edited.setRich(true);
+    edited.setPlainText(QStringLiteral("a plain text with one word marked"), QFont(QStringLiteral("Arial"), 10));
+    QTextCursor word(&edited.document());
+    word.setPosition(18);
+    word.setPosition(21, QTextCursor::KeepAnchor);
+    QTextCharFormat mark;
+    mark.setFontWeight(QFont::Bold);
+    mark.setForeground(QColor(200, 0, 0));
+    word.mergeCharFormat(mark);
+    const QString marked = htmlOf(QStringLiteral("Text"), edited.saveContent());
+    EXPECT_FALSE(marked.contains(font)) << marked.toStdString();
+    EXPECT_TRUE(marked.contains(QRegularExpression(
+        QStringLiteral("font-weight:\\s*(700|bold);[^>]*color:#c80000;[^>]*>one<"))))
+        << marked.toStdString();
+    EXPECT_EQ(marked.count(colour), 1) << marked.toStdString();
+
+    // A rich clip's font is the source's own: it stays.
+    const QString rich = htmlOf(QStringLiteral("RTF"),
+                                "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs28 typed in Courier\\par}");
+    EXPECT_TRUE(rich.contains(QStringLiteral("Courier New"))) << rich.toStdString();
 }
 
 TEST_F(ClipPasterTest, FileListOffersUrisInTheirOrder)
