@@ -2,6 +2,7 @@
 // C copies texts every 10 or 5 ms and pictures every 50 ms: every copy ends
 // up as a clip, in copy order, also when the program is closed by SIGTERM
 // right after the burst.
+#include "BuiltPrograms.h"
 #include "AppSession.h"
 #include "ClipRowChecks.h"
 #include "PlatformX11World.h"
@@ -60,7 +61,7 @@ public:
             m_owner.waitForFinished(5000);
         }
         m_output.clear();
-        m_owner.start(QStringLiteral(CB_BURST_OWNER), args);
+        m_owner.start(cb::test::burstOwnerProgram(), args);
         return cbtest::waitFor(
             [&] {
                 m_output += m_owner.readAllStandardOutput();

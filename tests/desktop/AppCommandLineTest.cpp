@@ -2,6 +2,7 @@
 // command's output parsed, the clipboard, the window and another program's
 // text checked, bad input refused with its exit code. One table of steps
 // against one running copy.
+#include "BuiltPrograms.h"
 #include "AppSession.h"
 #include "TestSupport.h"
 #include "cli/CliProtocol.h"
@@ -76,7 +77,7 @@ protected:
     {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CB_MAIN_APP), args);
+        p.start(cb::test::mainAppProgram(), args);
         p.write(input);
         p.closeWriteChannel();
         Outcome r;
@@ -235,7 +236,7 @@ TEST_F(AppCommandLine, PastePutsTheClipIntoTheFocusedWindow)
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     const QString file = session.filePath("target.txt");
     QProcess target;
-    target.start(QStringLiteral(CB_TARGET_APP), {"Shell target", file});
+    target.start(cb::test::targetAppProgram(), {"Shell target", file});
     QByteArray out;
     ASSERT_TRUE(cbtest::waitFor([&] {
         out += target.readAllStandardOutput();

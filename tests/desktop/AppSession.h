@@ -1,6 +1,7 @@
 #pragma once
 // The real program run by desktop tests: each session gives it private XDG
 // folders (no splash) and ends every copy it started by its own PID.
+#include "BuiltPrograms.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -53,7 +54,7 @@ public:
         auto* p = new QProcess;
         p->setProcessEnvironment(env ? *env : environment());
         p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QStringLiteral(CB_MAIN_APP), args);
+        p->start(cb::test::mainAppProgram(), args);
         m_processes << p;
         return p;
     }

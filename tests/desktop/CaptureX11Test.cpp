@@ -1,6 +1,7 @@
 // Capture on the real X server: another program (xclip or our offer helper)
 // takes the clipboard while a window of known title has the focus, and the
 // clip lands in a real database file.
+#include "BuiltPrograms.h"
 #include "PlatformX11World.h"
 #include "TestSupport.h"
 
@@ -80,7 +81,7 @@ protected:
             }
             auto* p = new QProcess;
             offers.append(p);
-            p->start(QStringLiteral(CB_OFFER_APP), args);
+            p->start(cb::test::offerAppProgram(), args);
             QByteArray said;
             return waitFor([&] {
                 said += p->readAllStandardOutput();

@@ -1,4 +1,5 @@
 #include "PlatformX11World.h"
+#include "BuiltPrograms.h"
 
 #include "TestSupport.h"
 #include "platform/WindowSearch.h"
@@ -63,7 +64,7 @@ bool X11World::run(const QString& program, const QStringList& args, QByteArray* 
 
 QString X11World::targetProcessPath()
 {
-    return QStringLiteral(CB_TARGET_APP);
+    return cb::test::targetAppProgram();
 }
 
 cb::WindowId X11World::openTarget(const QString& title)

@@ -2,6 +2,7 @@
 // target application has the focus, the formats other programs read from our
 // clipboard, paste next/previous, AutoPaste into a terminal-like window, and
 // no modifier left down after any of it.
+#include "BuiltPrograms.h"
 #include "PlatformX11World.h"
 #include "TestSupport.h"
 #include "paste/ClipPaster.h"
@@ -118,7 +119,7 @@ struct RecallX11 : ::testing::Test {
         QStringList args{title, *file, wmClass};
         if (terminal)
             args << QStringLiteral("terminal");
-        p->start(QStringLiteral(CB_TARGET_APP), args);
+        p->start(cb::test::targetAppProgram(), args);
         QByteArray out;
         WindowId id = 0;
         waitFor([&] {

@@ -3,6 +3,7 @@
 // focus become clips of every kind, a burst of a thousand copies is stored
 // complete and in order, owners that misbehave cost bounded waits, and the
 // screen (main window included) can be captured.
+#include "BuiltPrograms.h"
 #include "AppSession.h"
 #include "ClipRowChecks.h"
 #include "TestSupport.h"
@@ -101,7 +102,7 @@ public:
         auto* p = new QProcess;
         m_copiers.append(p);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(CB_WL_COPIER), args);
+        p->start(cb::test::wlCopierProgram(), args);
         QByteArray out;
         return waitFor([&] {
             out += p->readAllStandardOutput();

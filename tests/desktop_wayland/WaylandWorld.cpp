@@ -1,4 +1,5 @@
 #include "WaylandWorld.h"
+#include "BuiltPrograms.h"
 
 #include "TestSupport.h"
 
@@ -51,7 +52,7 @@ bool WaylandWorld::run(const QString& program, const QStringList& args, QByteArr
 
 QString WaylandWorld::targetProcessPath()
 {
-    return QStringLiteral(CB_TARGET_APP);
+    return cb::test::targetAppProgram();
 }
 
 cb::WindowId WaylandWorld::openTarget(const QString& title)
