@@ -257,9 +257,30 @@ QList<QPair<QString, QString>> replacementPairs(const QString& sources, const QS
     const QStringList tgt = splitRuleLines(targets);
     QList<QPair<QString, QString>> pairs;
     pairs.reserve(src.size());
-    for (qsizetype i = 0; i < src.size(); ++i)
-        pairs.append({src.at(i), i < tgt.size() ? tgt.at(i) : QString()});
+    for (qsizetype i = 0; i < src.size(); ++i) {
+        const QString target = i < tgt.size() ? tgt.at(i) : QString();
+        // Nothing replaced by nothing changes no text: no replacement at all,
+        // so the clip is not rewritten as plain text for it.
+        if (src.at(i).isEmpty() && target.isEmpty())
+            continue;
+        pairs.append({src.at(i), target});
+    }
     return pairs;
+}
+
+QPair<QString, QString> storedReplacementTexts(const QString& sources, const QString& targets)
+{
+    const QList<QPair<QString, QString>> pairs = replacementPairs(sources, targets);
+    if (pairs.isEmpty())
+        return {};
+    if (pairs.size() == splitRuleLines(sources).size())
+        return {sources, targets}; // nothing left out: kept as typed
+    QString src, tgt;
+    for (const auto& [pattern, target] : pairs) {
+        src += pattern + QLatin1Char('\r');
+        tgt += target + QLatin1Char('\r');
+    }
+    return {src, tgt};
 }
 
 QString replaceAllPatterns(const QString& text, const QList<QPair<QString, QString>>& pairs)

@@ -53,9 +53,13 @@ private:
 QString replaceAllPatterns(const QString& text, const QList<QPair<QString, QString>>& pairs);
 
 // The stored form: sources and targets as line lists (CR, LF or CR LF); the
-// n-th target belongs to the n-th source, a missing one is empty.
+// n-th target belongs to the n-th source, a missing one is empty. A line
+// pair of an empty pattern and an empty template is no replacement.
 QString replaceAllPatterns(const QString& text, const QString& sources, const QString& targets);
 QList<QPair<QString, QString>> replacementPairs(const QString& sources, const QString& targets);
+// The texts a rule stores: without the pairs that are no replacement (both
+// empty when none remains); unchanged when there were none such.
+QPair<QString, QString> storedReplacementTexts(const QString& sources, const QString& targets);
 
 // Lines of a CR / LF / CR LF list; a last line without an end counts.
 QStringList splitRuleLines(const QString& text);

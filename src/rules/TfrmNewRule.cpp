@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace cb {
 
@@ -430,6 +431,8 @@ RuleRecord TfrmNewRule::rowValues() const
         r.repSrc = txtRepSrc->text();
     if (!txtRepNew->isHidden())
         r.repNew = txtRepNew->text();
+    // Boxes left empty (shown as a lone line end) store no empty pattern.
+    std::tie(r.repSrc, r.repNew) = storedReplacementTexts(r.repSrc, r.repNew);
     return r;
 }
 

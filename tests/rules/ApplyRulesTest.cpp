@@ -160,3 +160,14 @@ TEST_F(ApplyRulesTable, EdgeCases)
         EXPECT_EQ(replaceAllPatterns(c.clip.text, out.replacements), c.text.isNull() ? c.clip.text : c.text);
     }
 }
+
+TEST_F(ApplyRulesTable, ARuleSavedWithEmptyReplacementBoxesCarriesNoReplacement)
+{
+    // As an earlier editor stored a rule re-saved without replacements.
+    addRules({{.name = "rtf", .field1 = "0", .op1 = "0", .val1 = "a", .folder = "3", .repSrc = "\r",
+               .repNew = "\r"}});
+    const RuleOutcome out = applyRules(store, textClip("abc"), session);
+    EXPECT_TRUE(out.matched);
+    EXPECT_EQ(out.categoryId, 3);
+    EXPECT_TRUE(out.replacements.isEmpty());
+}

@@ -37,6 +37,32 @@ TEST(Replacements, EmptyMatchesFollowPerl)
     EXPECT_EQ(replaceAllPatterns("ÄÖ straße", "ä|ö|SS", "_"), "__ straße");
 }
 
+TEST(Replacements, AnEmptyPatternWithAnEmptyTemplateIsNoReplacement)
+{
+    using Pairs = QList<QPair<QString, QString>>;
+    struct Case {
+        const char* sources;
+        const char* targets;
+        Pairs pairs;
+        QPair<QString, QString> stored; // what a rule saved with these boxes holds
+    };
+    const Case cases[] = {
+        {"\r", "\r", {}, {"", ""}},
+        {"", "\r", {}, {"", ""}},
+        {"\r\r", "", {}, {"", ""}},
+        {"a\r", "b\r", {{"a", "b"}}, {"a\r", "b\r"}},
+        {"a", "", {{"a", ""}}, {"a", ""}},
+        // An empty pattern with a template still inserts it everywhere.
+        {"\r", "-\r", {{"", "-"}}, {"\r", "-\r"}},
+        {"a\r\rb\r", "x\r\ry\r", {{"a", "x"}, {"b", "y"}}, {"a\rb\r", "x\ry\r"}},
+    };
+    for (const Case& c : cases) {
+        const QString src = QString::fromLatin1(c.sources), tgt = QString::fromLatin1(c.targets);
+        EXPECT_EQ(replacementPairs(src, tgt), c.pairs) << c.sources;
+        EXPECT_EQ(storedReplacementTexts(src, tgt), c.stored) << c.sources;
+    }
+}
+
 TEST(Replacements, HugeInputs)
 {
     QStringList words;

@@ -257,6 +257,22 @@ TEST_F(RuleDialogs, UntouchedSaveAppendsTheCr)
     EXPECT_EQ(r.pasteWin, "Target");
 }
 
+TEST_F(RuleDialogs, ResavedWithoutReplacementsStoresNoEmptyPattern)
+{
+    addRule({.name = "plain", .field1 = "4", .op1 = "-", .folder = "3"});
+    auto e = editor("plain");
+    EXPECT_FALSE(e->chkRep->isChecked());
+    EXPECT_EQ(e->txtRepSrc->text(), "\r"); // the boxes show a lone line end
+    EXPECT_EQ(save(*e).first, QString());
+    const RuleRecord r = *readRule(store, "plain");
+    EXPECT_EQ(r.repSrc, "");
+    EXPECT_EQ(r.repNew, "");
+    // Saved again: still none.
+    auto again = editor("plain");
+    save(*again);
+    EXPECT_EQ(readRule(store, "plain")->repSrc, "");
+}
+
 TEST_F(RuleDialogs, PairsThroughTheListAreStoredAndShownAgain)
 {
     auto e = editor();
