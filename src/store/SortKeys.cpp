@@ -113,7 +113,10 @@ private:
     bool m_quickOk = true;
 };
 
-constexpr int kTextKeyChars = 100;
+// Keys of this layout compare whole texts. The first layout cut them to 100
+// characters; its keys are recomputed once.
+constexpr int kKeysVersion = 2;
+constexpr int kOldKeyBytes = 200;
 
 // Stored in the file: pure SQL, so any program's writes keep rows, categories
 // and deletions in step; what only this program can compute is marked stale
@@ -222,6 +225,30 @@ void buildKeys(ClipStore& store, const std::function<void(int)>& step)
         store.exec(QString::fromLatin1(sql));
 }
 
+int keysVersion(const ClipStore& store)
+{
+    if (!store.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='CLIPSORTVERSION'"))
+             .isValid())
+        return 1;
+    return store.scalar(QStringLiteral("SELECT max(Version) FROM CLIPSORTVERSION")).toInt();
+}
+
+void writeKeysVersion(ClipStore& store)
+{
+    store.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CLIPSORTVERSION (Version INTEGER)"));
+    store.exec(QStringLiteral("DELETE FROM CLIPSORTVERSION"));
+    store.exec(QStringLiteral("INSERT INTO CLIPSORTVERSION (Version) VALUES (?)"), {kKeysVersion});
+}
+
+// Keys of the first layout that may have been cut: computed again before
+// the list next sorts.
+void markCutKeysStale(ClipStore& store)
+{
+    store.exec(QStringLiteral("UPDATE CLIPSORT SET Stale = 1 WHERE Stale <> 1 AND (length(NameKey) = ?1 "
+                              "OR length(WindowKey) = ?1 OR length(TypeKey) = ?1 OR length(UrlKey) = ?1)"),
+               {kOldKeyBytes});
+}
+
 } // namespace
 
 qint64 clipDateOrderKey(const QString& stored)
@@ -237,7 +264,7 @@ qint64 clipDayOrderKey(const QDate& day)
 
 QByteArray textSortKey(QStringView text)
 {
-    const qsizetype n = std::min<qsizetype>(text.size(), kTextKeyChars);
+    const qsizetype n = text.size();
     QByteArray key(n * 2, Qt::Uninitialized);
     char* out = key.data();
     for (qsizetype i = 0; i < n; ++i) {
@@ -302,8 +329,14 @@ void ensureSortKeys(ClipStore& store, const std::function<void(int)>& progress)
         step(0);
         ClipStore::Transaction tx(store);
         buildKeys(store, step);
+        writeKeysVersion(store);
         tx.commit();
         step(100);
+    } else if (keysVersion(store) < kKeysVersion) {
+        ClipStore::Transaction tx(store);
+        markCutKeysStale(store);
+        writeKeysVersion(store);
+        tx.commit();
     }
     for (const char* sql : kTempTriggers)
         store.exec(QString::fromLatin1(sql));

@@ -60,8 +60,8 @@ struct SortKeySql {
     bool blob = false;
 };
 SortKeySql sortKeySql(int key);
-// The key of a text column: its ASCII upper-case form, cut to its first
-// 100 characters, as UTF-16BE bytes (memcmp order = code unit order).
+// The key of a text column: its ASCII upper-case form, whole, as UTF-16BE
+// bytes (memcmp order = code unit order).
 QByteArray textSortKey(QStringView text);
 
 } // namespace cb

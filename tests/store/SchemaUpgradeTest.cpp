@@ -94,14 +94,14 @@ TEST_F(SchemaUpgrade, FreshFileGetsSixTablesExactlyAsDefinedTheSearchTableAndOne
     upgradeDatabase(store, [&](const QString&) { progressCalled = true; });
 
     EXPECT_FALSE(progressCalled);
-    // The six tables of the old program, the clip list's sort keys, and our
-    // derived search table with the engine's own tables behind it and its
-    // start-up marker. The change journal of clip ids (kept by triggers)
-    // comes with them.
+    // The six tables of the old program, the clip list's sort keys (with the
+    // version of their layout), and our derived search table with the
+    // engine's own tables behind it and its start-up marker. The change
+    // journal of clip ids (kept by triggers) comes with them.
     EXPECT_EQ(tableNames(store),
-              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPCOUNT", "CLIPDATA", "CLIPSORT", "RULES",
-                           "SEARCHGRAMS", "SEARCHGRAMS_config", "SEARCHGRAMS_data", "SEARCHGRAMS_idx", "SEARCHMARK", "SEARCHPENDING",
-                           "SEARCHTEXT", "SETTINGS"}));
+              (QStringList{"BLOBS", "CATEGORIES", "CATS", "CLIPCHANGES", "CLIPCOUNT", "CLIPDATA", "CLIPSORT",
+                           "CLIPSORTVERSION", "RULES", "SEARCHGRAMS", "SEARCHGRAMS_config", "SEARCHGRAMS_data",
+                           "SEARCHGRAMS_idx", "SEARCHMARK", "SEARCHPENDING", "SEARCHTEXT", "SETTINGS"}));
     EXPECT_EQ(store.scalar("SELECT sql FROM sqlite_master WHERE name = 'SEARCHGRAMS'").toString(),
               "CREATE VIRTUAL TABLE SEARCHGRAMS USING fts5(Body, content='', detail=none, columnsize=0, "
               "tokenize='trigram case_sensitive 1')");

@@ -200,6 +200,60 @@ TEST_F(SortKeysTest, AnotherProgramsWritesAreMarkedAndKeyedBeforeTheNextSort)
     EXPECT_EQ(fillStaleSortKeys(store), 0);
 }
 
+TEST_F(SortKeysTest, TextKeysCompareTheWholeText)
+{
+    // Names, windows and addresses that share a long beginning: the older
+    // clip holds the smaller text, so an order by id alone would be wrong.
+    const QString common = QString(150, QLatin1Char('x'));
+    struct Case {
+        const char* column;
+        const char* key;
+        const char* index;
+    };
+    const Case cases[] = {{"Name", "NameKey", "IDX_CLIPSORT_NAME"},
+                          {"Window", "WindowKey", "IDX_CLIPSORT_WINDOW"},
+                          {"URL", "UrlKey", "IDX_CLIPSORT_URL"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const qint64 cat = addCategory(c.column, "N00000");
+        const qint64 smaller = capture(cat, "s", kJan);
+        const qint64 larger = capture(cat, "l", kJan);
+        const QString sql = QStringLiteral("UPDATE CLIPDATA SET %1=? WHERE ROWID=?").arg(QLatin1String(c.column));
+        store.exec(sql, {common + QStringLiteral("a"), smaller});
+        store.exec(sql, {common + QStringLiteral("b"), larger});
+        QList<qint64> ids;
+        Query q = store.query(QStringLiteral("SELECT ClipID FROM CLIPSORT INDEXED BY %1 WHERE CatID = ? "
+                                             "ORDER BY %2, ClipID DESC")
+                                  .arg(QLatin1String(c.index), QLatin1String(c.key)),
+                              {cat});
+        while (q.next())
+            ids << q.int64(0);
+        EXPECT_EQ(ids, (QList<qint64>{smaller, larger}));
+    }
+}
+
+TEST_F(SortKeysTest, KeysCutByTheFirstLayoutAreComputedAgainOnce)
+{
+    const QString common = QString(120, QLatin1Char('n'));
+    const qint64 smaller = capture(catA, common + QStringLiteral("a"), kJan);
+    const qint64 larger = capture(catA, common + QStringLiteral("b"), kJan);
+    const qint64 shortName = capture(catA, QStringLiteral("short"), kJan);
+    // As the first layout left the file: keys of 100 characters, no version.
+    store.exec("UPDATE CLIPSORT SET NameKey = substr(NameKey, 1, 200)");
+    store.exec("DROP TABLE IF EXISTS CLIPSORTVERSION");
+    store.close();
+    store.open(dbPath());
+    upgradeDatabase(store);
+    EXPECT_EQ(store.scalar("SELECT COUNT(*) FROM CLIPSORT WHERE Stale = 1").toLongLong(), 2);
+    EXPECT_EQ(fillStaleSortKeys(store), 2);
+    EXPECT_EQ(byNameIndex(catA), (QList<qint64>{smaller, larger, shortName}));
+    // Once: the next start marks nothing.
+    store.close();
+    store.open(dbPath());
+    upgradeDatabase(store);
+    EXPECT_EQ(store.scalar("SELECT COUNT(*) FROM CLIPSORT WHERE Stale = 1").toLongLong(), 0);
+}
+
 class OldLayoutSortKeysTest : public storetest::TempFolder {};
 
 TEST_F(OldLayoutSortKeysTest, AFileWithoutKeysGetsThemBuiltOnceWithProgress)
