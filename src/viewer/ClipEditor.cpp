@@ -684,12 +684,19 @@ void ClipEditor::replaceOnce(FindReplaceDialog* dialog)
 void ClipEditor::replaceAll(FindReplaceDialog* dialog)
 {
     QPointer<FindReplaceDialog> guard(dialog);
+    // Events run between replacements, and one of them may show another clip
+    // (a capture selects its new row): the run ends there, and what it did
+    // stays with the clip it started on.
+    finishLoading();
+    const qint64 clip = m_viewer.shownClipId();
+    const QPointer<QTextDocument> document = editView()->document();
+    auto sameClip = [&] { return m_viewer.shownClipId() == clip && document && editView()->document() == document; };
     replaceOnce(dialog);
     // One pass: each search starts after the last replacement, so a
     // replacement holding the searched text is not found again.
     while (guard && m_lastFindFound && m_replaceAllRunning) {
         QCoreApplication::processEvents();
-        if (!guard || !m_replaceAllRunning)
+        if (!guard || !m_replaceAllRunning || !sameClip())
             break;
         replaceOnce(dialog);
     }

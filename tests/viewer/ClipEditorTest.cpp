@@ -34,6 +34,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace cb;
@@ -347,6 +348,30 @@ TEST_F(ClipEditorTest, ReplaceAllWithTheSearchTextInsideEnds)
     EXPECT_EQ(prompter.lastText(), "End of document reached.");
     d->close();
     EXPECT_FALSE(editor->replaceAllRunning());
+}
+
+TEST_F(ClipEditorTest, ReplaceAllStopsWhenAnotherClipIsShown)
+{
+    const qint64 started = add("Text", rtfOf("a a a a a a"));
+    const qint64 other = add("Text", rtfOf("a a a"));
+    viewer->showClip(started);
+    editor->replaceWithinClip();
+    FindReplaceDialog* d = editor->replaceDialog();
+    ASSERT_TRUE(d);
+    d->setFindText("a");
+    d->setReplaceText("x");
+    select(0, 1); // the first match, found before
+    // What a capture does between two replacements: its new row is selected
+    // and shown.
+    QTimer::singleShot(0, viewer.get(), [&] { viewer->showClip(other); });
+    editor->replaceAll(d);
+    d->close();
+    EXPECT_EQ(viewer->shownClipId(), other);
+    EXPECT_EQ(edit()->toPlainText(), "a a a");
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(storedText(other), "a a a");
+    // The clip it started on keeps what was replaced before the switch.
+    EXPECT_TRUE(storedText(started).startsWith("x a")) << storedText(started).toStdString();
 }
 
 TEST_F(ClipEditorTest, ToolbarFollowsTheSelection)
