@@ -4,6 +4,7 @@
 #include "app/ShellRegistry.h"
 #include "platform/Prompter.h"
 #include "store/ClipStore.h"
+#include "store/StoreOpen.h"
 
 #include <sqlite3.h>
 
@@ -83,7 +84,7 @@ DataMoveOutcome moveDatabaseFolder(ClipStore& store, const QString& oldFolder, c
             QFile::rename(replaced, newFile);
         out.error = why;
         try {
-            store.open(oldFile);
+            openClipStore(store, oldFile);
         } catch (const std::exception& e) {
             out.error += QStringLiteral("\n") + QString::fromUtf8(e.what());
         }
@@ -106,7 +107,7 @@ DataMoveOutcome moveDatabaseFolder(ClipStore& store, const QString& oldFolder, c
     if (!QFile::rename(part, newFile))
         return fail(QStringLiteral("the copy cannot be renamed"));
     try {
-        store.open(newFile);
+        openClipStore(store, newFile);
     } catch (const std::exception& e) {
         QFile::remove(newFile);
         return fail(QString::fromUtf8(e.what()));

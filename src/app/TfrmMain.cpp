@@ -14,7 +14,7 @@
 #include "app/UpdateWindow.h"
 #include "platform/DesktopChoice.h"
 #include "platform/Prompter.h"
-#include "store/SchemaUpgrade.h"
+#include "store/StoreOpen.h"
 #include "store/SettingsTable.h"
 #include "viewer/WelcomePage.h"
 
@@ -188,9 +188,8 @@ TfrmMain::CreateResult TfrmMain::formCreate(TfrmSplash* splash)
     // 3-4. Open and upgrade the store. A file that is not a database, or is
     // damaged, is left exactly as it is and the program ends.
     try {
-        m_ctx.store.open(m_ctx.databasePath());
         std::unique_ptr<TfrmUpdate> update;
-        upgradeDatabase(m_ctx.store, [&update](const QString& phase) {
+        openClipStore(m_ctx.store, m_ctx.databasePath(), [&update](const QString& phase) {
             if (!update) {
                 update = std::make_unique<TfrmUpdate>();
                 update->show();

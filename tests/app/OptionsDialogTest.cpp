@@ -19,6 +19,7 @@
 #include "store/ClipRows.h"
 #include "store/ProtectedSecret.h"
 #include "store/SettingsTable.h"
+#include "store/SortKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -313,6 +314,19 @@ TEST_F(OptionsTest, OutOfRangeSettingsOpenWithSensibleValuesAndNoGarbageGoesBack
     EXPECT_EQ(rows.value("PasteNextHK"), "");
 }
 
+// A clip stored right after the store was opened again has its sort keys
+// from its own insert, as at start: nothing is left for a later fill.
+static void expectKeysFromTheInsert(ClipStore& store, qint64 category, const char* where)
+{
+    const QString name = QStringLiteral("stored after the reopening");
+    const qint64 id = insertClip(store, ClipRecord{0, category, name, 1, "", "", "Text"}, "x");
+    Query q = store.query("SELECT Stale, NameKey, DateKey FROM CLIPSORT WHERE ClipID = ?", {id});
+    ASSERT_TRUE(q.next()) << where;
+    EXPECT_EQ(q.int64(0), 0) << where;
+    EXPECT_EQ(q.blob(1), textSortKey(name)) << where;
+    EXPECT_FALSE(q.isNull(2)) << where;
+}
+
 TEST_F(OptionsTest, TheDatabaseMovesAndTheNextStartFindsItThroughDataDir)
 {
     open();
@@ -327,11 +341,12 @@ TEST_F(OptionsTest, TheDatabaseMovesAndTheNextStartFindsItThroughDataDir)
     EXPECT_FALSE(QFile::exists(data.filePath("cuttlebox.db3")));
     EXPECT_EQ(ctx->store.path(), target.filePath("cuttlebox.db3"));
     EXPECT_EQ(ctx->store.scalar("SELECT count(*) FROM CLIPDATA").toLongLong(), clips);
+    expectKeysFromTheInsert(ctx->store, ctx->session.defaultCategoryId, "moved");
     close();
 
     open();
     EXPECT_EQ(ctx->dataFolder, target.path());
-    EXPECT_EQ(ctx->store.scalar("SELECT count(*) FROM CLIPDATA").toLongLong(), clips);
+    EXPECT_EQ(ctx->store.scalar("SELECT count(*) FROM CLIPDATA").toLongLong(), clips + 1);
 }
 
 TEST_F(OptionsTest, AMoveThatCannotBeMadeKeepsTheOldFolderAndLosesNothing)
@@ -348,6 +363,18 @@ TEST_F(OptionsTest, AMoveThatCannotBeMadeKeepsTheOldFolderAndLosesNothing)
         EXPECT_EQ(ctx->store.scalar("SELECT count(*) FROM CLIPDATA").toLongLong(), clips);
         EXPECT_TRUE(prompter->lastText().startsWith("The database could not be moved")) << bad.toStdString();
     }
+
+    // Failing after the store was closed for the copy: the old file is
+    // opened again, the same way as at start.
+    QTemporaryDir target;
+    ASSERT_TRUE(QDir().mkpath(target.filePath("cuttlebox.db3.part/in the way")));
+    prompter->paths.enqueue(target.path());
+    runOptions([](TfrmSettings& d) { d.DataBrowseBtn->click(); }, true);
+    EXPECT_EQ(ctx->dataFolder, data.path());
+    EXPECT_EQ(ctx->store.path(), data.filePath("cuttlebox.db3"));
+    EXPECT_TRUE(prompter->lastText().startsWith("The database could not be moved")) << prompter->lastText().toStdString();
+    EXPECT_EQ(ctx->store.scalar("SELECT count(*) FROM CLIPDATA").toLongLong(), clips);
+    expectKeysFromTheInsert(ctx->store, ctx->session.defaultCategoryId, "kept");
 }
 
 TEST(DataFolderMove, ATargetThatHoldsADatabaseIsReplacedOnlyWhenConfirmed)
