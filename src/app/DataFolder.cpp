@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace cb {
 
@@ -48,19 +52,37 @@ DataFolderInputs currentDataFolderInputs()
     return in;
 }
 
-void checkDataFolderUsable(const QString& folder)
+QString dataFolderProblem(const QString& folder)
 {
     const QFileInfo info(folder);
-    bool ok = info.isDir();
-    if (ok) {
-        // Permission bits can lie (read-only mounts, ACLs): try a real file.
-        QTemporaryFile probe(folder + QStringLiteral("/.cuttlebox-probe-XXXXXX"));
-        ok = probe.open();
-    }
-    if (!ok)
-        throw DataFolderError(QStringLiteral("The data folder \"%1\" cannot be created or written. "
+    if (!info.exists())
+        return QStringLiteral("it does not exist");
+    if (!info.isDir())
+        return QStringLiteral("it is not a folder");
+    // Permission bits can lie (read-only mounts, ACLs): try a real file.
+    QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.cuttlebox-probe-XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
+}
+
+void checkDataFolderUsable(const QString& folder)
+{
+    const QString problem = dataFolderProblem(folder);
+    if (!problem.isEmpty())
+        throw DataFolderError(QStringLiteral("The data folder \"%1\" cannot be created or written (%2). "
                                              "Check that it exists and that you may write to it.")
-                                  .arg(QDir::toNativeSeparators(folder)));
+                                  .arg(QDir::toNativeSeparators(folder), problem));
+}
+
+QString unusableDataFolderText(const UnusableDataFolder& unusable, const QString& used)
+{
+    return QStringLiteral("The data folder \"%1\" cannot be used: %2.\n"
+                          "Cuttlebox keeps its data in \"%3\" this time.")
+        .arg(QDir::toNativeSeparators(unusable.folder), unusable.reason, QDir::toNativeSeparators(used));
 }
 
 QString existingDataFolder(const DataFolderInputs& in, const ShellRegistry& registry)
@@ -75,24 +97,29 @@ QString existingDataFolder(const DataFolderInputs& in, const ShellRegistry& regi
     return in.defaultBase.isEmpty() ? program : withoutTrailingSlash(in.defaultBase) + QStringLiteral("/Cuttlebox");
 }
 
-QString locateDataFolder(const DataFolderInputs& in, ShellRegistry& registry)
+QString locateDataFolder(const DataFolderInputs& in, ShellRegistry& registry, UnusableDataFolder* unusable)
 {
     const QString program = withoutTrailingSlash(in.programFolder);
 
-    if (QFileInfo::exists(program + QLatin1Char('/') + kDatabaseName)) {
-        checkDataFolderUsable(program);
-        return program;
+    // The folder the first three rules choose, if any.
+    QString chosen;
+    if (QFileInfo::exists(program + QLatin1Char('/') + kDatabaseName)
+        || in.commandLine.contains(QStringLiteral("-LOCAL"), Qt::CaseSensitive)) {
+        chosen = program;
+    } else {
+        const QString stored = withoutTrailingSlash(registry.read(QStringLiteral("DataDir")));
+        if (!stored.isEmpty() && QFileInfo(stored).isDir())
+            chosen = stored;
     }
-
-    if (in.commandLine.contains(QStringLiteral("-LOCAL"), Qt::CaseSensitive)) {
-        checkDataFolderUsable(program);
-        return program;
-    }
-
-    QString stored = withoutTrailingSlash(registry.read(QStringLiteral("DataDir")));
-    if (!stored.isEmpty() && QFileInfo(stored).isDir()) {
-        checkDataFolderUsable(stored);
-        return stored;
+    if (!chosen.isEmpty()) {
+        const QString problem = dataFolderProblem(chosen);
+        if (problem.isEmpty())
+            return chosen;
+        // A read-only or foreign folder must not stop the program: the
+        // default folder serves this run, and DataDir still names the
+        // chosen one for the next.
+        if (unusable)
+            *unusable = {chosen, problem};
     }
 
     QString folder;
@@ -103,7 +130,8 @@ QString locateDataFolder(const DataFolderInputs& in, ShellRegistry& registry)
         makePrivateFolder(folder);
     }
     checkDataFolderUsable(folder);
-    registry.write(QStringLiteral("DataDir"), folder);
+    if (chosen.isEmpty())
+        registry.write(QStringLiteral("DataDir"), folder);
     return folder;
 }
 

@@ -176,7 +176,15 @@ TfrmMain::CreateResult TfrmMain::formCreate(TfrmSplash* splash)
         const DataFolderInputs inputs = currentDataFolderInputs();
         if (m_ctx.programFolder.isEmpty())
             m_ctx.programFolder = inputs.programFolder;
-        m_ctx.dataFolder = locateDataFolder(inputs, m_ctx.registry);
+        UnusableDataFolder unusable;
+        m_ctx.dataFolder = locateDataFolder(inputs, m_ctx.registry, &unusable);
+        if (!unusable.folder.isEmpty()) {
+            const QString text = unusableDataFolderText(unusable, m_ctx.dataFolder);
+            if (m_ctx.prompter)
+                m_ctx.prompter->message(MsgIcon::Warning, QStringLiteral("Cuttlebox"), text, MsgButtons::Ok);
+            else
+                QMessageBox::warning(this, QStringLiteral("Cuttlebox"), text);
+        }
     } catch (const DataFolderError& e) {
         showError(e.text());
         return CreateResult::Fatal;

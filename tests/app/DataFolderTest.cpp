@@ -76,6 +76,57 @@ TEST_F(DataFolderTest, RulesInTheirOrder)
     }
 }
 
+TEST_F(DataFolderTest, AChosenFolderThatCannotBeWrittenGivesWayToTheDefault)
+{
+    // /sys takes no new file even from root; a folder without write
+    // permission stands for it too where the tests do not run as root.
+    const QString readOnly = root.filePath(QStringLiteral("read-only"));
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QStringList unwritable{QStringLiteral("/sys")};
+    if (::geteuid() != 0)
+        unwritable << readOnly;
+    const QString defaultFolder = dataHome + QStringLiteral("/Cuttlebox");
+    const QString aFile = root.filePath(QStringLiteral("a-file"));
+    touch(aFile);
+    struct Case {
+        QString what;
+        QString programFolder;
+        QString commandLine;
+        QString dataDir;
+        QString reason;
+    };
+    QList<Case> cases;
+    for (const QString& folder : unwritable) {
+        cases.append({"DataDir " + folder, program, program + "/cuttlebox", folder, "Permission denied"});
+        cases.append({"-LOCAL in " + folder, folder, folder + "/cuttlebox -LOCAL", other, "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        QFile::remove(registry.filePath());
+        registry.write("DataDir", c.dataDir);
+        UnusableDataFolder unusable;
+        const DataFolderInputs in{c.programFolder, c.commandLine, dataHome};
+        EXPECT_EQ(locateDataFolder(in, registry, &unusable), defaultFolder) << c.what.toStdString();
+        // DataDir still names the user's choice, for the next start.
+        EXPECT_EQ(registry.read("DataDir"), c.dataDir) << c.what.toStdString();
+        const QString chosen = c.commandLine.contains("-LOCAL") ? c.programFolder : c.dataDir;
+        EXPECT_EQ(unusable.folder, chosen) << c.what.toStdString();
+        EXPECT_EQ(unusable.reason, c.reason) << c.what.toStdString();
+        const QString text = unusableDataFolderText(unusable, defaultFolder);
+        EXPECT_TRUE(text.contains(chosen) && text.contains(defaultFolder) && text.contains(c.reason))
+            << text.toStdString();
+    }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A folder that works is taken without a word.
+    registry.write("DataDir", other);
+    UnusableDataFolder unusable;
+    EXPECT_EQ(locateDataFolder(inputs(), registry, &unusable), other);
+    EXPECT_TRUE(unusable.folder.isEmpty());
+    EXPECT_EQ(dataFolderProblem(aFile), "it is not a folder");
+    EXPECT_EQ(dataFolderProblem(other), "");
+}
+
 TEST_F(DataFolderTest, DefaultFolderIsCreatedPrivate)
 {
     const QString folder = locateDataFolder(inputs(), registry);

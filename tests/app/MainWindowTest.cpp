@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -254,6 +255,22 @@ TEST_F(MainWindowTest, BadNumberInSettingsShowsTheErrorAndTheWindowStillOpens)
     EXPECT_EQ(prompter->shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(prompter->lastText(), "'three' is not a valid integer value");
     EXPECT_TRUE(ctx->store.isOpen());
+}
+
+TEST_F(MainWindowTest, AnUnwritableDataFolderGivesWayToTheDefaultAndIsNamed)
+{
+    // /sys takes no new file, not even from root.
+    ShellRegistry().write("DataDir", "/sys");
+    ASSERT_EQ(create(), TfrmMain::CreateResult::Ok);
+    const QString used = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Cuttlebox";
+    EXPECT_EQ(ctx->dataFolder, used);
+    EXPECT_TRUE(QFile::exists(used + "/cuttlebox.db3"));
+    EXPECT_TRUE(ctx->store.isOpen());
+    ASSERT_EQ(prompter->shown.size(), 1);
+    EXPECT_EQ(prompter->shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(prompter->lastText(), "The data folder \"/sys\" cannot be used: Permission denied.\n"
+                                    "Cuttlebox keeps its data in \"" + used + "\" this time.");
+    EXPECT_EQ(ShellRegistry().read("DataDir"), "/sys");
 }
 
 TEST_F(MainWindowTest, NotADatabaseIsLeftUntouchedAndEndsTheProgram)
