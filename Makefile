@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench history clean
+.PHONY: all deps configure build test run bench history install uninstall deb clean
 
 all: build
 
@@ -30,6 +30,22 @@ N   ?= 100000
 DIR ?= $(BUILD)/history
 history: build
 	@$(BUILD)/bench/cb_history $(N) $(DIR)
+
+# Installs under PREFIX (and DESTDIR, when given); the list of what went
+# where is kept for uninstall.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" bash scripts/install.sh $(BUILD) "$(PREFIX)"
+
+uninstall:
+	@bash scripts/uninstall.sh $(BUILD)/installed-files.txt
+
+# The Debian package, cuttlebox_<version>_amd64.deb, in this folder.
+deb: build
+	@rm -rf $(BUILD)/package cuttlebox_*_*.deb
+	@cd $(BUILD) && cpack -G DEB -B package >/dev/null
+	@cp $(BUILD)/package/cuttlebox_*.deb .
+	@ls cuttlebox_*.deb
 
 clean:
 	rm -rf $(BUILD)

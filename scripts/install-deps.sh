@@ -26,6 +26,8 @@ PKGS=(
   # output tests: PDF read-back, a loopback SMTP server, a self-signed certificate,
   # metric-compatible Arial and Times New Roman for printed pages
   poppler-utils python3-aiosmtpd openssl fonts-liberation
+  # packaging: the .deb (dpkg-shlibdeps) and its checks; screenshots for AppStream
+  dpkg-dev file desktop-file-utils appstream lintian netpbm
 )
 
 missing=()

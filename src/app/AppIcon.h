@@ -1,7 +1,11 @@
 #pragma once
-// The program's icon (window and tray), drawn in code so no file is needed.
+// The program's icon (window, tray and the installed icon theme files), drawn
+// from one SVG picture kept as a resource.
 #include <QIcon>
+#include <QImage>
 
 namespace cb {
 QIcon appIcon();
+// The picture at size x size pixels.
+QImage appIconImage(int size);
 }

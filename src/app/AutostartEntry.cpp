@@ -1,5 +1,7 @@
 #include "app/AutostartEntry.h"
 
+#include "install/InstallLayout.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,9 +58,10 @@ QString autostartFileText(const QString& executablePath)
                           "Name=Cuttlebox\n"
                           "Comment=Clipboard history manager\n"
                           "Exec=%1\n"
+                          "Icon=%2\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(desktopExecValue(executablePath));
+        .arg(desktopExecValue(executablePath), desktopEntryId());
 }
 
 bool addAutostartEntry(const QString& executablePath, QString* error)

@@ -1,5 +1,7 @@
 #include "app/HelpGuide.h"
 
+#include "install/InstallLayout.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ const char kContextProperty[] = "cbHelpContext";
 
 QString helpGuidePath(const QString& programFolder)
 {
-    return programFolder + QStringLiteral("/help/cuttlebox.html");
+    return helpGuideFile(programFolder);
 }
 
 QUrl helpUrl(const QString& programFolder, int context)

@@ -1,5 +1,5 @@
 #pragma once
-// The user guide: HTML pages installed beside the program ("help/"), one
+// The user guide: HTML pages beside the program ("help/") or installed, one
 // anchor per help context. Contents is context 10, the main window 50; a
 // dialog names its own context with setHelpContext, and F1 opens the guide
 // at the context of the window that has the focus.
@@ -15,7 +15,8 @@ namespace cb {
 inline constexpr int kHelpContents = 10;
 inline constexpr int kHelpMainWindow = 50;
 
-// ProgramFolder + "/help/cuttlebox.html".
+// ProgramFolder + "/help/cuttlebox.html", or the installed guide
+// (install/InstallLayout.h).
 QString helpGuidePath(const QString& programFolder);
 // The guide at a context's anchor; empty when the guide is not installed.
 QUrl helpUrl(const QString& programFolder, int context);

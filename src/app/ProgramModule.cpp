@@ -15,6 +15,7 @@
 #include "platform/QtPrompter.h"
 #include "cli/CliProtocol.h"
 #include "cli/ProgramModule.h"
+#include "install/InstallLayout.h"
 #include "output/ClipQueries.h"
 #include "store/ClipStore.h"
 
@@ -46,6 +47,9 @@ extern "C" Q_DECL_EXPORT int cuttlebox_program_main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Cuttlebox"));
     QApplication::setOrganizationName(QStringLiteral("Veldra"));
     QApplication::setApplicationVersion(QStringLiteral(CB_VERSION));
+    // The desktop matches our windows to the installed entry and its icon by
+    // this id (the Wayland application id).
+    QGuiApplication::setDesktopFileName(cb::desktopEntryId());
     // No shared OpenGL context here: the web view makes it when first needed.
     // The web engine describes its set-up on every start; only its warnings
     // belong on the console (QT_LOGGING_RULES still overrides this).

@@ -7,6 +7,7 @@
 #include "cli/CliProtocol.h"
 #include "cli/InstanceSocket.h"
 #include "cli/ProgramModule.h"
+#include "install/InstallLayout.h"
 
 #include <QJsonDocument>
 #include <QStringList>
@@ -31,13 +32,14 @@ std::string executableFolder()
 }
 
 // Beside the executable (build tree, portable folder), then the installed
-// layout's lib/cuttlebox, then the build tree this was built in.
+// layout's module folder, then the build tree this was built in.
 void* openProgramModule(std::string* error)
 {
-    const std::string folder = executableFolder();
+    QStringList folders = cb::moduleFolders(QString::fromLocal8Bit(executableFolder().c_str()));
+    folders << QString::fromLocal8Bit(CB_PROGRAM_MODULE_DIR);
     std::string tried;
-    for (const std::string& dir : {folder, folder + "/../lib/cuttlebox", std::string(CB_PROGRAM_MODULE_DIR)}) {
-        const std::string path = dir + "/" + cb::cli::kProgramModuleName;
+    for (const QString& dir : folders) {
+        const std::string path = dir.toLocal8Bit().toStdString() + "/" + cb::cli::kProgramModuleName;
         if (::access(path.c_str(), R_OK) != 0)
             continue;
         if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))

@@ -1,5 +1,7 @@
 #include "viewer/WebEngineLoader.h"
 
+#include "install/InstallLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ const char* const kModuleName = "libcuttlebox_web.so";
 
 QString webEngineModulePath()
 {
-    QStringList folders{QCoreApplication::applicationDirPath()};
+    QStringList folders = moduleFolders(QCoreApplication::applicationDirPath());
 #ifdef CB_WEB_MODULE_DIR
     folders << QStringLiteral(CB_WEB_MODULE_DIR);
 #endif

@@ -1,5 +1,7 @@
 #include "viewer/WelcomePage.h"
 
+#include "install/InstallLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +13,10 @@ namespace cb {
 
 namespace {
 
-// The user guide installed beside the program, or empty.
+// The user guide as installed with the program, or empty.
 QString installedGuide()
 {
-    const QFileInfo guide(QCoreApplication::applicationDirPath() + QStringLiteral("/help/cuttlebox.html"));
+    const QFileInfo guide(helpGuideFile(QCoreApplication::applicationDirPath()));
     return guide.isFile() ? QUrl::fromLocalFile(guide.absoluteFilePath()).toString() : QString();
 }
 

@@ -1,7 +1,9 @@
 // The autostart desktop file that starts the program with the session.
 #include "app/AutostartEntry.h"
+#include "install/InstallLayout.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -36,6 +38,13 @@ TEST(AutostartEntry, AddWritesTheFileAndRemoveDeletesIt)
     EXPECT_TRUE(text.contains("\nType=Application\n"));
     EXPECT_TRUE(text.contains("\nName=Cuttlebox\n"));
     EXPECT_TRUE(text.contains("\nExec=\"/opt/Cutt lebox/cuttlebox\"\n"));
+    EXPECT_TRUE(text.contains("\nIcon=" + desktopEntryId() + "\n"));
+    // As the desktop's own checker reads it.
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start("desktop-file-validate", {path});
+    ASSERT_TRUE(validate.waitForFinished(10000)) << "desktop-file-validate did not run";
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
 
     removeAutostartEntry();
     EXPECT_FALSE(hasAutostartEntry());

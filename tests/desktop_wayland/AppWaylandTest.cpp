@@ -8,6 +8,7 @@
 #include "ClipRowChecks.h"
 #include "TestSupport.h"
 #include "WaylandWorld.h"
+#include "install/InstallLayout.h"
 #include "platform/WindowSearch.h"
 
 #include <QBuffer>
@@ -77,7 +78,7 @@ public:
     cb::WindowId mainWindow()
     {
         for (const cb::WindowInfo& w : world.wayland.topLevelWindows())
-            if (w.title == QLatin1String("Cuttlebox") && w.className == QLatin1String("cuttlebox"))
+            if (w.title == QLatin1String("Cuttlebox") && w.className == cb::desktopEntryId())
                 return w.id;
         return 0;
     }
