@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+#include <memory>
 
 namespace cb {
 
@@ -21,23 +22,51 @@ QString lostText(quint64 total)
                       : QStringLiteral("%1 copies could not be read").arg(total);
 }
 
+QString tooLargeText(quint64 total, const QString& reason)
+{
+    return total == 1 ? QStringLiteral("1 copy could not be stored: %1").arg(reason)
+                      : QStringLiteral("%1 copies could not be stored; the last: %2").arg(total).arg(reason);
+}
+
+// What the tray icon's tooltip says of both kinds, the newest event in the
+// status bar.
+struct LostCopies {
+    QString lost;
+    QString tooLarge;
+
+    void show(TfrmMain* window, const QString& newest) const
+    {
+        // Also in the session's log, where a program running all day in the
+        // background is looked at afterwards.
+        std::fprintf(stderr, "cuttlebox: %s\n", qPrintable(newest));
+        if (!window)
+            return;
+        QString tip = QStringLiteral("Cuttlebox");
+        for (const QString& line : {lost, tooLarge})
+            if (!line.isEmpty())
+                tip += QLatin1Char('\n') + line;
+        if (QSystemTrayIcon* icon = window->tray().icon())
+            icon->setToolTip(tip);
+        if (QLabel* hint = window->statusPanel(0))
+            hint->setText(newest);
+    }
+};
+
 } // namespace
 
 void showLostCopies(CaptureCycle& capture, TfrmMain& main)
 {
     QPointer<TfrmMain> window(&main);
-    QObject::connect(&capture, &CaptureCycle::copyLost, &main, [window](quint64 total) {
-        const QString text = lostText(total);
-        // Also in the session's log, where a program running all day in the
-        // background is looked at afterwards.
-        std::fprintf(stderr, "cuttlebox: %s\n", qPrintable(text));
-        if (!window)
-            return;
-        if (QSystemTrayIcon* icon = window->tray().icon())
-            icon->setToolTip(QStringLiteral("Cuttlebox\n") + text);
-        if (QLabel* hint = window->statusPanel(0))
-            hint->setText(text);
+    auto state = std::make_shared<LostCopies>();
+    QObject::connect(&capture, &CaptureCycle::copyLost, &main, [window, state](quint64 total) {
+        state->lost = lostText(total);
+        state->show(window, state->lost);
     });
+    QObject::connect(&capture, &CaptureCycle::copyTooLarge, &main,
+                     [window, state](quint64 total, const QString& reason) {
+                         state->tooLarge = tooLargeText(total, reason);
+                         state->show(window, state->tooLarge);
+                     });
 }
 
 void showDesktopLoss(WaylandDesktop& desktop, TfrmMain& main)

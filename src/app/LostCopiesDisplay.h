@@ -1,7 +1,8 @@
 #pragma once
 // A copy that capture could not read (its program vanished before answering)
-// is never silent: the count stands in the tray icon's tooltip, and each
-// loss is announced in the status bar.
+// or that was too large to store is never silent: the counts stand in the
+// tray icon's tooltip, and each loss is announced in the status bar with its
+// reason.
 namespace cb {
 
 class CaptureCycle;

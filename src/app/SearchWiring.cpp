@@ -28,8 +28,12 @@ SearchWiring::SearchWiring(AppContext& ctx, TfrmMain& main, QObject* parent)
         QLabel* panel = m_main.statusPanel(0);
         if (!panel)
             return;
-        panel->setText(percent >= 100 ? QString()
-                                      : QStringLiteral("Indexing clip text for search ... %1%").arg(percent));
+        const QString indexing = QStringLiteral("Indexing clip text for search ... ");
+        // Done: only its own report goes, not what was said since.
+        if (percent < 100)
+            panel->setText(indexing + QStringLiteral("%1%").arg(percent));
+        else if (panel->text().startsWith(indexing))
+            panel->clear();
     });
 
     if (QAction* find = m_main.commands().action(QStringLiteral("Find1"))) {

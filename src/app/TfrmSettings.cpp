@@ -1,6 +1,7 @@
 #include "app/TfrmSettings.h"
 
 #include "browse/TfrmCatProps.h"
+#include "capture/OversizedCopy.h"
 #include "paste/CompositorBindingList.h"
 #include "platform/DesktopChoice.h"
 #include "platform/Prompter.h"
@@ -441,6 +442,10 @@ void TfrmSettings::buildAdvanced()
     limits->addWidget(new QLabel(S("bytes"), page), 1, 2);
     limits->setColumnStretch(2, 1);
     v->addLayout(limits);
+    // What no setting lifts: such copies are counted and reported, not stored.
+    auto* fixedLimits = named(new QLabel(fixedCaptureLimitsText(), page), "lblFixedLimits");
+    fixedLimits->setWordWrap(true);
+    v->addWidget(fixedLimits);
 
     auto* purge = new QGroupBox(S("Auto Purge : "), page);
     auto* pg = new QGridLayout(purge);

@@ -5,6 +5,7 @@
 #include "capture/CaptureLimits.h"
 #include "capture/ClipCreator.h"
 #include "capture/ClipNaming.h"
+#include "capture/OversizedCopy.h"
 #include "capture/SourceDetection.h"
 #include "capture/SourceWindowTracker.h"
 #include "platform/Prompter.h"
@@ -174,13 +175,19 @@ std::optional<QByteArray> CaptureCycle::readTarget(const QString& target)
                 if (it.key().compare(target, Qt::CaseInsensitive) == 0)
                     break;
         }
-        if (it == m_snapshot->data.constEnd() || it->size() > capturelimits::kMaxFormatBytes)
+        if (it == m_snapshot->data.constEnd())
             return std::nullopt;
+        if (it->size() > capturelimits::kMaxFormatBytes) {
+            m_targetTooLarge = true;
+            return std::nullopt;
+        }
         return *it;
     }
     std::optional<QByteArray> data = m_desktop.clipboardData(target);
-    if (data && data->size() > capturelimits::kMaxFormatBytes)
+    if (data && data->size() > capturelimits::kMaxFormatBytes) {
+        m_targetTooLarge = true;
         return std::nullopt;
+    }
     return data;
 }
 
@@ -299,6 +306,11 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
             pasteTitle = r.pasteWindow;
             if (r.stored)
                 emit clipCaptured(r.clipId);
+            if (!r.tooLarge.isEmpty()) {
+                // Never silent, like a copy that could not be read.
+                ++m_tooLarge;
+                emit copyTooLarge(m_tooLarge, r.tooLarge);
+            }
         } catch (const SqlError& e) {
             // Not stored, so copying the same text again must be captured.
             m_session.lastClipboardText = lastText;
@@ -337,14 +349,19 @@ CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QStri
     change.html = html;
     const QFont font(m_prefs.defFont, m_prefs.defSize);
     const bool textOffered = offersAny(offered, plainTextTargets());
+    // Why the copy is refused as too large, once a path has given up on it.
+    std::optional<Oversize> tooLarge;
+    m_targetTooLarge = false;
 
     auto readText = [&]() -> std::optional<QString> {
         const std::optional<QByteArray> data = readTarget(firstOffered(offered, plainTextTargets()));
         if (!data)
             return std::nullopt;
         QString text = decodeClipboardText(*data, firstOffered(offered, plainTextTargets()));
-        if (text.size() > capturelimits::kMaxTextChars)
+        if (text.size() > capturelimits::kMaxTextChars) {
+            tooLarge = Oversize::Text;
             return std::nullopt;
+        }
         return text;
     };
 
@@ -376,7 +393,11 @@ CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QStri
             && isStorablePng(*data, capturelimits::kMaxImagePixels, &size)) {
             m_imageCache.setBitmapPng(*data, size);
         } else {
-            const std::optional<QImage> image = decodeBoundedImage(*data, capturelimits::kMaxImagePixels);
+            bool overPixels = false;
+            const std::optional<QImage> image =
+                decodeBoundedImage(*data, capturelimits::kMaxImagePixels, &overPixels);
+            if (overPixels)
+                tooLarge = Oversize::Picture;
             if (!image)
                 return {};
             m_imageCache.setBitmap(*image);
@@ -402,14 +423,21 @@ CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QStri
             return {};
         if (paths.isEmpty()) {
             const std::optional<QByteArray> data = readTarget(firstOffered(offered, fileListTargets()));
+            bool overCount = false;
             if (data)
-                paths = filePathsFromUriList(*data, capturelimits::kMaxFilePaths);
+                paths = filePathsFromUriList(*data, capturelimits::kMaxFilePaths, &overCount);
+            if (overCount) {
+                tooLarge = Oversize::FileCount;
+                return {};
+            }
         }
         if (paths.isEmpty())
             return textOffered ? textPath() : CaptureResult{};
         const QString text = dropFilesText(paths);
-        if (text.size() > capturelimits::kMaxTextChars)
+        if (text.size() > capturelimits::kMaxTextChars) {
+            tooLarge = Oversize::FileListText;
             return {};
+        }
         m_editCache.setRich(false);
         m_editCache.setPlainText(text, font);
         if (isRepeatedText(m_session, text))
@@ -419,60 +447,80 @@ CaptureResult CaptureCycle::readAndStore(const QStringList& offered, const QStri
         return createClipFromCapture(services, change);
     };
 
-    switch (chooseCapturePath(offered)) {
-    case CapturePath::None:
-        return {};
-    case CapturePath::Bitmap:
-        return bitmapPath();
-    case CapturePath::Metafile:
-        return metafilePath();
-    case CapturePath::DropFiles:
-        return dropFilesPath({});
-    case CapturePath::Text:
-        // A file manager may offer the paths as text beside the file list.
-        if (offered.contains(kUriList, Qt::CaseInsensitive)) {
-            if (const std::optional<QByteArray> list = readTarget(kUriList)) {
-                const QStringList paths = filePathsFromUriList(*list, capturelimits::kMaxFilePaths);
-                if (!paths.isEmpty())
-                    return dropFilesPath(paths);
-            }
-        }
-        return textPath();
-    case CapturePath::Rtf: {
-        const std::optional<QByteArray> rtf = readTarget(firstOffered(offered, richTextTargets()));
-        if (!rtf)
+    auto byPath = [&]() -> CaptureResult {
+        switch (chooseCapturePath(offered)) {
+        case CapturePath::None:
             return {};
-        if (rtf->size() > capturelimits::kMaxRtfBytes)
-            return textOffered ? textPath() : CaptureResult{};
-        m_editCache.setRich(true);
-        m_editCache.clear();
-        if (!m_editCache.setRtf(*rtf))
-            return textOffered ? textPath() : CaptureResult{};
-        const QString plain = m_editCache.plainText();
-        if (plain.size() > capturelimits::kMaxTextChars)
-            return {};
-        if (isRepeatedText(m_session, plain))
-            return {};
-        if (textOffered) {
-            const std::optional<QString> text = readText();
-            if (text) {
-                change.kind = ClipType::Rtf;
-                change.nameSource = *text;
-                return createClipFromCapture(services, change);
-            }
-        }
-        // Rich text without plain text: a picture in a rich-text wrapper, else
-        // the rich text named by its own text.
-        if (!bitmapTarget(offered).isEmpty())
+        case CapturePath::Bitmap:
             return bitmapPath();
-        if (offersAny(offered, metafileTargets()))
+        case CapturePath::Metafile:
             return metafilePath();
-        change.kind = ClipType::Rtf;
-        change.nameSource = plain;
-        return createClipFromCapture(services, change);
-    }
-    }
-    return {};
+        case CapturePath::DropFiles:
+            return dropFilesPath({});
+        case CapturePath::Text:
+            // A file manager may offer the paths as text beside the file list.
+            if (offered.contains(kUriList, Qt::CaseInsensitive)) {
+                if (const std::optional<QByteArray> list = readTarget(kUriList)) {
+                    bool overCount = false;
+                    const QStringList paths = filePathsFromUriList(*list, capturelimits::kMaxFilePaths, &overCount);
+                    if (overCount) {
+                        tooLarge = Oversize::FileCount;
+                        return {};
+                    }
+                    if (!paths.isEmpty())
+                        return dropFilesPath(paths);
+                }
+            }
+            return textPath();
+        case CapturePath::Rtf: {
+            const std::optional<QByteArray> rtf = readTarget(firstOffered(offered, richTextTargets()));
+            if (!rtf)
+                return {};
+            if (rtf->size() > capturelimits::kMaxRtfBytes) {
+                if (textOffered)
+                    return textPath(); // its plain text instead
+                tooLarge = Oversize::RichTextBytes;
+                return {};
+            }
+            m_editCache.setRich(true);
+            m_editCache.clear();
+            if (!m_editCache.setRtf(*rtf))
+                return textOffered ? textPath() : CaptureResult{};
+            const QString plain = m_editCache.plainText();
+            if (plain.size() > capturelimits::kMaxTextChars) {
+                tooLarge = Oversize::RichText;
+                return {};
+            }
+            if (isRepeatedText(m_session, plain))
+                return {};
+            if (textOffered) {
+                const std::optional<QString> text = readText();
+                if (text) {
+                    change.kind = ClipType::Rtf;
+                    change.nameSource = *text;
+                    return createClipFromCapture(services, change);
+                }
+            }
+            // Rich text without plain text: a picture in a rich-text wrapper, else
+            // the rich text named by its own text.
+            if (!bitmapTarget(offered).isEmpty())
+                return bitmapPath();
+            if (offersAny(offered, metafileTargets()))
+                return metafilePath();
+            change.kind = ClipType::Rtf;
+            change.nameSource = plain;
+            return createClipFromCapture(services, change);
+        }
+        }
+        return {};
+    };
+
+    CaptureResult result = byPath();
+    if (!result.stored && !tooLarge && m_targetTooLarge)
+        tooLarge = Oversize::Bytes;
+    if (!result.stored && tooLarge)
+        result.tooLarge = oversizeReason(*tooLarge);
+    return result;
 }
 
 } // namespace cb

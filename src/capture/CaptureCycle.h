@@ -66,6 +66,8 @@ public:
     // Copies of other programs whose content could not be read in time
     // (the owner vanished or did not answer) since the start.
     quint64 lostCopies() const { return m_lost; }
+    // Copies beyond the fixed limits on what one clip may hold, since the start.
+    quint64 tooLargeCopies() const { return m_tooLarge; }
     // Stops listening and handles every change already read (at shut-down).
     void finish();
 
@@ -85,6 +87,9 @@ signals:
     void clipCaptured(qint64 clipId);
     // Another copy could not be read; total is lostCopies().
     void copyLost(quint64 total);
+    // Another copy was too large to store, for this reason; total is
+    // tooLargeCopies().
+    void copyTooLarge(quint64 total, const QString& reason);
 
 private:
     void drain();
@@ -122,6 +127,9 @@ private:
     std::deque<ClipboardSnapshot> m_queue;
     const ClipboardSnapshot* m_snapshot = nullptr; // the change the running cycle handles
     quint64 m_lost = 0;
+    quint64 m_tooLarge = 0;
+    // Set by readTarget when a target is beyond what is taken at all.
+    bool m_targetTooLarge = false;
     // The clipboard's text as the changes handled so far leave it.
     QString m_textInCopyOrder;
 };

@@ -91,8 +91,10 @@ QString decodeClipboardText(const QByteArray& data, const QString& target)
     return text;
 }
 
-QStringList filePathsFromUriList(const QByteArray& data, int limit)
+QStringList filePathsFromUriList(const QByteArray& data, int limit, bool* overLimit)
 {
+    if (overLimit)
+        *overLimit = false;
     QStringList paths;
     const QList<QByteArray> lines = data.split('\n');
     bool first = true;
@@ -112,25 +114,36 @@ QStringList filePathsFromUriList(const QByteArray& data, int limit)
         const QString path = url.toLocalFile();
         if (path.isEmpty())
             return {};
-        if (paths.size() >= limit)
+        if (paths.size() >= limit) {
+            if (overLimit)
+                *overLimit = true;
             break;
+        }
         paths << path;
     }
     return paths;
 }
 
-std::optional<QImage> decodeBoundedImage(const QByteArray& data, qint64 maxPixels)
+std::optional<QImage> decodeBoundedImage(const QByteArray& data, qint64 maxPixels, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     QByteArray copy = data; // QBuffer needs a non-const array; shares the data
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(capturelimits::kImageAllocationMb);
     const QSize announced = reader.size();
-    if (announced.isValid() && qint64(announced.width()) * announced.height() > maxPixels)
+    const auto over = [&](const QSize& size) {
+        const bool is = qint64(size.width()) * size.height() > maxPixels;
+        if (is && tooLarge)
+            *tooLarge = true;
+        return is;
+    };
+    if (announced.isValid() && over(announced))
         return std::nullopt;
     QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > maxPixels)
+    if (image.isNull() || over(image.size()))
         return std::nullopt;
     return image;
 }

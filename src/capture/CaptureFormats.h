@@ -41,11 +41,12 @@ QString decodeClipboardText(const QByteArray& data, const QString& target);
 
 // Local paths of a text/uri-list or x-special/gnome-copied-files offer
 // ("copy"/"cut" line and comments skipped). Empty when any entry is not a
-// file: URI. At most limit paths.
-QStringList filePathsFromUriList(const QByteArray& data, int limit);
+// file: URI. At most limit paths; overLimit tells whether there were more.
+QStringList filePathsFromUriList(const QByteArray& data, int limit, bool* overLimit = nullptr);
 
 // Decodes a picture, refusing one whose header announces more pixels than
-// maxPixels before any pixel is decoded. nullopt when refused or undecodable.
-std::optional<QImage> decodeBoundedImage(const QByteArray& data, qint64 maxPixels);
+// maxPixels before any pixel is decoded. nullopt when refused (tooLarge is
+// then set) or undecodable.
+std::optional<QImage> decodeBoundedImage(const QByteArray& data, qint64 maxPixels, bool* tooLarge = nullptr);
 
 } // namespace cb

@@ -43,6 +43,7 @@ struct CaptureServices {
 struct CaptureResult {
     bool stored = false;
     bool overSizeLimit = false; // dropped by the size limits, before any rule
+    QString tooLarge;           // why the copy is beyond the fixed limits, or ""
     qint64 clipId = 0;
     QString pasteWindow; // title of the window a rule pastes into, or ""
 };

@@ -10,6 +10,7 @@
 #include "browse/BrowsePanes.h"
 #include "browse/ClipListModel.h"
 #include "capture/CaptureCycle.h"
+#include "capture/CaptureLimits.h"
 #include "capture/ClipCreator.h"
 #include "platform/sim/ScriptedPrompter.h"
 #include "platform/sim/SimDesktop.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,27 @@ TEST_F(AppCaptureTest, CopyElsewhereIsStoredListedAndShown)
     EXPECT_EQ(browse->selectedClipId(), it->rowId);
     if (ClipViewer* viewer = main->panes().clipViewer)
         EXPECT_EQ(viewer->shownClipId(), it->rowId);
+    EXPECT_TRUE(prompter->shown.isEmpty()) << prompter->lastText().toStdString();
+}
+
+TEST_F(AppCaptureTest, ACopyTooLargeToStoreIsShownWithItsReason)
+{
+    CaptureCycle* cycle = composition->capture();
+    const qint64 clips = ctx->store.scalar("SELECT count(*) FROM CLIPDATA").toLongLong();
+    auto copy = [&](const ClipboardFormats& formats) {
+        const quint64 before = cycle->cyclesRun();
+        desktop->setExternalClipboard(formats);
+        ASSERT_TRUE(cbtest::waitFor([&] { return cycle->cyclesRun() > before && cycle->isIdle(); }));
+    };
+    QByteArray files;
+    for (int i = 0; i <= capturelimits::kMaxFilePaths; ++i)
+        files += "file:///f/" + QByteArray::number(i) + "\n";
+    copy({{QStringLiteral("text/uri-list"), files}});
+    EXPECT_EQ(main->statusPanel(0)->text(), "1 copy could not be stored: the file list names more than 100,000 files");
+    copy({{QStringLiteral("UTF8_STRING"), QByteArray(int(capturelimits::kMaxTextChars) + 1, 'x')}});
+    EXPECT_EQ(main->statusPanel(0)->text(),
+              "2 copies could not be stored; the last: the text has more than 4,194,304 characters");
+    EXPECT_EQ(ctx->store.scalar("SELECT count(*) FROM CLIPDATA").toLongLong(), clips);
     EXPECT_TRUE(prompter->shown.isEmpty()) << prompter->lastText().toStdString();
 }
 

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFontComboBox>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -325,6 +326,18 @@ static void expectKeysFromTheInsert(ClipStore& store, qint64 category, const cha
     EXPECT_EQ(q.int64(0), 0) << where;
     EXPECT_EQ(q.blob(1), textSortKey(name)) << where;
     EXPECT_FALSE(q.isNull(2)) << where;
+}
+
+TEST_F(OptionsTest, TheAdvancedPageStatesTheLimitsNoSettingLifts)
+{
+    open();
+    runOptions([](TfrmSettings& d) {
+        auto* label = d.findChild<QLabel*>("lblFixedLimits");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), "Never stored, whatever is set above: text of more than 4,194,304 characters, "
+                                 "lists of more than 100,000 files, pictures of more than 40,000,000 pixels, "
+                                 "and copies larger than 64 MB.");
+    }, false);
 }
 
 TEST_F(OptionsTest, TheDatabaseMovesAndTheNextStartFindsItThroughDataDir)

@@ -2,6 +2,7 @@
 // not, and what the cycle leaves behind.
 #include "CaptureFixture.h"
 
+#include "capture/CaptureLimits.h"
 #include "store/PictureFormats.h"
 #include "store/SettingsTable.h"
 
@@ -330,6 +331,64 @@ TEST_F(CaptureFixture, SizeLimitsAtAndOverTheLimit)
     prefs.imageSize = png.size() - 1;
     offer({{"image/png", pngBytes(30, 30, Qt::blue)}});
     EXPECT_EQ(clipCount(), 5);
+}
+
+TEST_F(CaptureFixture, CopiesBeyondTheFixedLimitsAreCountedWithTheirReason)
+{
+    QSignalSpy tooLarge(cycle.get(), &CaptureCycle::copyTooLarge);
+    const int chars = int(capturelimits::kMaxTextChars);
+    auto fileList = [](int files, int pathChars) {
+        QByteArray out;
+        for (int i = 0; i < files; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            out += "file:///f/" + QByteArray(pathChars - 3 - n.size(), 'p') + n + "\r\n";
+        }
+        return out;
+    };
+    const QByteArray tooManyFiles = fileList(capturelimits::kMaxFilePaths + 1, 10);
+    // Each path with its line break: 64 characters.
+    const QByteArray longFileList = fileList(chars / 64 + 1, 62);
+    struct Case {
+        const char* what;
+        ClipboardFormats offer;
+        const char* reason; // "" for a copy that is stored
+    };
+    const Case cases[] = {
+        {"text", textOffer(QString(chars + 1, QLatin1Char('t'))), "the text has more than 4,194,304 characters"},
+        {"rich text with plain text", {{"text/rtf", "{\\rtf1 " + QByteArray(chars + 1, 'r') + "}"}, {"UTF8_STRING", "short"}},
+         "the rich text has more than 4,194,304 characters"},
+        {"rich text too long to parse", {{"text/rtf", "{\\rtf1 " + QByteArray(capturelimits::kMaxRtfBytes, 'b') + "}"}},
+         "the rich text is larger than 16 MB"},
+        {"too many files", {{"text/uri-list", tooManyFiles}}, "the file list names more than 100,000 files"},
+        {"too many files beside text", {{"text/uri-list", tooManyFiles}, {"UTF8_STRING", "names"}},
+         "the file list names more than 100,000 files"},
+        {"file list too long", {{"x-special/gnome-copied-files", "copy\n" + longFileList}},
+         "the file list has more than 4,194,304 characters"},
+        {"picture", {{"image/png", pngHeaderOnly(8000, 6000)}}, "the picture has more than 40,000,000 pixels"},
+        {"more bytes than taken at all",
+         {{"UTF8_STRING", QByteArray(int(capturelimits::kMaxFormatBytes) + 1, 'x')}}, "it is larger than 64 MB"},
+        // At the limits: stored, not counted.
+        {"as many files as allowed", {{"text/uri-list", fileList(capturelimits::kMaxFilePaths, 10)}}, ""},
+        {"a picture undecodable but not too large", {{"image/png", pngHeaderOnly(3000, 3000)}}, ""},
+    };
+    quint64 counted = 0;
+    for (const Case& c : cases) {
+        const qint64 before = clipCount();
+        offer(c.offer);
+        const bool refused = *c.reason != 0;
+        if (refused) {
+            EXPECT_EQ(clipCount(), before) << c.what;
+            ++counted;
+            ASSERT_EQ(tooLarge.count(), int(counted)) << c.what;
+            EXPECT_EQ(tooLarge.last().at(0).toULongLong(), counted) << c.what;
+            EXPECT_EQ(tooLarge.last().at(1).toString(), QString::fromUtf8(c.reason)) << c.what;
+        } else {
+            EXPECT_EQ(tooLarge.count(), int(counted)) << c.what;
+        }
+    }
+    EXPECT_EQ(cycle->tooLargeCopies(), counted);
+    EXPECT_EQ(clips().first().type, "Drop Files");
+    EXPECT_EQ(cycle->lostCopies(), 0u);
 }
 
 TEST_F(CaptureFixture, CaptureSoundWhenSwitchedOn)
