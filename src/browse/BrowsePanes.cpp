@@ -445,6 +445,18 @@ void BrowsePanes::deleteCategory()
                                           "Please make another category the default before deleting this one."),
                            MsgButtons::Ok);
         return;
+    case DeleteRefusal::HoldsDefault:
+        m_prompter.message(MsgIcon::Information, kTitle,
+                           QStringLiteral("This category holds the default category.\n"
+                                          "Please make another category the default, or move the default "
+                                          "category out of it, before deleting this one."),
+                           MsgButtons::Ok);
+        return;
+    case DeleteRefusal::HoldsTrash:
+        m_prompter.message(MsgIcon::Information, kTitle,
+                           QStringLiteral("This category holds the Trash, which cannot be deleted."),
+                           MsgButtons::Ok);
+        return;
     case DeleteRefusal::NothingSelected:
     case DeleteRefusal::Root:
     case DeleteRefusal::Trash:
@@ -519,7 +531,7 @@ bool BrowsePanes::canDrop(const QMimeData* mime, CategoryNode* target) const
         const CategoryNode* dragged = m_tree->selectedNode();
         if (!dragged || dragged->id != draggedId)
             return false;
-        return canDropCategory(dragged, target, m_session.trashCategoryId);
+        return canDropCategory(dragged, target, m_session.trashCategoryId, m_session.defaultCategoryId);
     }
     return false;
 }

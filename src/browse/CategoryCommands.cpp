@@ -6,6 +6,9 @@
 #include "store/SessionState.h"
 #include "store/SettingsTable.h"
 
+#include <utility>
+#include <vector>
+
 namespace cb {
 
 CategoryNode* createCategory(ClipStore& store, CategoryModel& model, CategoryNode* parent,
@@ -43,6 +46,20 @@ DeleteRefusal deleteRefusal(const CategoryNode* node, const SessionState& sessio
         return DeleteRefusal::Default;
     if (node->id == session.trashCategoryId)
         return DeleteRefusal::Trash;
+    for (const auto& [id, refusal] : {std::pair{session.defaultCategoryId, DeleteRefusal::HoldsDefault},
+                                      std::pair{session.trashCategoryId, DeleteRefusal::HoldsTrash}}) {
+        if (id == 0)
+            continue;
+        std::vector<const CategoryNode*> stack{node};
+        while (!stack.empty()) {
+            const CategoryNode* n = stack.back();
+            stack.pop_back();
+            if (n != node && n->id == id)
+                return refusal;
+            for (const auto& c : n->children)
+                stack.push_back(c.get());
+        }
+    }
     return DeleteRefusal::None;
 }
 
@@ -77,9 +94,14 @@ void setDefaultCategory(ClipStore& store, CategoryModel& model, SessionState& se
     model.setRole(node, CategoryRole::Default);
 }
 
-bool canDropCategory(const CategoryNode* dragged, const CategoryNode* target, qint64 trashId)
+bool canDropCategory(const CategoryNode* dragged, const CategoryNode* target, qint64 trashId,
+                     qint64 defaultId)
 {
     if (!dragged || !target || !dragged->parent)
+        return false;
+    if (dragged->role == CategoryRole::Trash || (trashId != 0 && dragged->id == trashId))
+        return false;
+    if (defaultId != 0 && dragged->id == defaultId && target->parent)
         return false;
     if (target == dragged || target == dragged->parent)
         return false;

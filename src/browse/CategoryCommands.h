@@ -18,7 +18,9 @@ CategoryNode* createCategory(ClipStore& store, CategoryModel& model, CategoryNod
 // Renames the node and its row (when the row exists); saves the tree.
 void renameCategory(ClipStore& store, CategoryModel& model, CategoryNode* node, const QString& name);
 
-enum class DeleteRefusal { None, NothingSelected, Root, Default, Trash };
+// Default, Trash: the node is that category; HoldsDefault, HoldsTrash: it is
+// below the node, and would go with it.
+enum class DeleteRefusal { None, NothingSelected, Root, Default, Trash, HoldsDefault, HoldsTrash };
 DeleteRefusal deleteRefusal(const CategoryNode* node, const SessionState& session);
 // Number of clips filed under the category itself.
 qint64 clipCountInCategory(const ClipStore& store, qint64 categoryId);
@@ -32,8 +34,11 @@ void setDefaultCategory(ClipStore& store, CategoryModel& model, SessionState& se
                         CategoryNode* node);
 
 // A category dragged onto target: refused onto itself, the Trash, one of its
-// own descendants or its current parent.
-bool canDropCategory(const CategoryNode* dragged, const CategoryNode* target, qint64 trashId);
+// own descendants or its current parent. The Trash and the default category
+// stay directly under the root: the Trash never moves, the default moves
+// only onto the root.
+bool canDropCategory(const CategoryNode* dragged, const CategoryNode* target, qint64 trashId,
+                     qint64 defaultId);
 // Clips dragged onto target: refused onto the root and the category they
 // are listed from.
 bool canDropClips(const CategoryNode* target, qint64 sourceCategoryId);

@@ -28,6 +28,41 @@ qint64 insertCategory(ClipStore& store, qint64 parentId, const QString& name)
     return store.lastInsertRowId();
 }
 
+// The saved tree may have lost the Trash or the default category with a
+// parent deleted by an earlier version, or hold the Trash below another
+// category: new and deleted clips would go where no node shows them. Puts
+// them back directly under the root, the Trash last. True when it changed
+// the tree.
+bool restoreSpecialCategories(ClipStore& store, const SessionState& session, CategoryModel& model)
+{
+    CategoryNode* root = model.rootNode();
+    if (!root)
+        return false;
+    bool changed = false;
+    if (session.defaultCategoryId != 0 && session.defaultCategoryId != session.trashCategoryId
+        && !model.findById(session.defaultCategoryId)) {
+        const QString name = store.scalar(QStringLiteral("SELECT CatName FROM CATEGORIES WHERE ROWID=?"),
+                                          {session.defaultCategoryId})
+                                 .toString();
+        model.appendChild(root, makeCategoryNode(session.defaultCategoryId, 0, name, CategoryRole::Default));
+        store.exec(QStringLiteral("UPDATE CATEGORIES SET ParentID=0 WHERE ROWID=?"), {session.defaultCategoryId});
+        changed = true;
+    }
+    if (session.trashCategoryId != 0) {
+        CategoryNode* trash = model.findById(session.trashCategoryId);
+        if (!trash) {
+            model.appendChild(root, makeCategoryNode(session.trashCategoryId, 0, QStringLiteral("Trash"),
+                                                     CategoryRole::Trash));
+            changed = true;
+        } else if (trash->parent != root || changed) {
+            changed = model.moveNode(trash, root) || changed;
+        }
+        if (changed)
+            store.exec(QStringLiteral("UPDATE CATEGORIES SET ParentID=0 WHERE ROWID=?"), {session.trashCategoryId});
+    }
+    return changed;
+}
+
 } // namespace
 
 void rebuildCategoryTree(ClipStore& store, SessionState& session, CategoryModel& model)
@@ -116,6 +151,8 @@ TreeLoadResult buildCategoryTree(ClipStore& store, SessionState& session, Catego
     if (model.isEmpty()) {
         rebuildCategoryTree(store, session, model);
         result.rebuilt = true;
+    } else if (restoreSpecialCategories(store, session, model)) {
+        saveTreeState(store, model);
     }
     model.applyRoles(session.defaultCategoryId, session.trashCategoryId);
     return result;

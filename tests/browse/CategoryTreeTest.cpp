@@ -315,7 +315,22 @@ TEST_F(BrowseTest, CategoryDropRulesAndMove)
         {nb, nd, true, "a sibling tree"}, {nd, nb, true, "into another branch"},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(canDropCategory(k.dragged, k.target, session.trashCategoryId), k.ok) << k.why;
+        EXPECT_EQ(canDropCategory(k.dragged, k.target, session.trashCategoryId, session.defaultCategoryId), k.ok)
+            << k.why;
+    // The Trash and the default category stay directly under the root.
+    CategoryNode* def = cats().findById(session.defaultCategoryId);
+    const Case special[] = {
+        {trash, na, false, "the Trash into a category"}, {trash, root, false, "the Trash, even onto the root"},
+        {def, na, false, "the default into a category"}, {def, trash, false, "the default onto the Trash"},
+    };
+    for (const Case& k : special)
+        EXPECT_EQ(canDropCategory(k.dragged, k.target, session.trashCategoryId, session.defaultCategoryId), k.ok)
+            << k.why;
+    // A default that stands below a category (a tree saved by an earlier
+    // version) may go back onto the root.
+    ASSERT_TRUE(moveCategory(store, cats(), def, nd));
+    EXPECT_TRUE(canDropCategory(def, root, session.trashCategoryId, session.defaultCategoryId));
+    ASSERT_TRUE(moveCategory(store, cats(), def, root));
 
     // Clips: not onto the root or the category they come from; the Trash takes them.
     EXPECT_FALSE(canDropClips(root, a));
@@ -334,6 +349,75 @@ TEST_F(BrowseTest, CategoryDropRulesAndMove)
     start();
     EXPECT_EQ(cats().findById(b)->parent, cats().rootNode());
     EXPECT_EQ(cats().findById(c)->parent->id, b);
+}
+
+TEST_F(BrowseTest, TheDefaultCategoryAndTheTrashAreNeverDeletedThroughAParent)
+{
+    start();
+    const qint64 parent = addCategory("Parent", 0);
+    addCategory("Other", 0);
+    store.exec("DELETE FROM CATS");
+    start();
+    const qint64 def = session.defaultCategoryId;
+    const qint64 defClip = addClip(def, "in the default");
+    const qint64 trashClip = addClip(session.trashCategoryId, "in the trash");
+    // Trees an earlier version let the user make: the Trash, or the default
+    // category, moved into another category.
+    struct Case {
+        const char* what;
+        qint64 inside;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"default", def,
+         "This category holds the default category.\nPlease make another category the default, or move the "
+         "default category out of it, before deleting this one."},
+        {"Trash", session.trashCategoryId, "This category holds the Trash, which cannot be deleted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(cats().findById(c.inside)->parent->parent == nullptr);
+        ASSERT_TRUE(moveCategory(store, cats(), cats().findById(c.inside), cats().findById(parent)));
+        selectCategory(parent);
+        prompter.shown.clear();
+        prompter.answers.enqueue(MsgResult::Yes);
+        panes->deleteCategory();
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.lastText(), c.refusal);
+        EXPECT_NE(cats().findById(parent), nullptr);
+        EXPECT_NE(cats().findById(c.inside), nullptr);
+        prompter.answers.clear();
+        // The next start puts the Trash back under the root; the default
+        // stays where the user put it.
+        start();
+        const CategoryNode* node = cats().findById(c.inside);
+        ASSERT_NE(node, nullptr);
+        if (c.inside == session.trashCategoryId) {
+            EXPECT_EQ(node->parent, cats().rootNode());
+            EXPECT_EQ(cats().rootNode()->children.back().get(), node);
+            EXPECT_EQ(count("SELECT ParentID FROM CATEGORIES WHERE ROWID=?", {c.inside}), 0);
+        } else {
+            EXPECT_EQ(node->parent->id, parent);
+            ASSERT_TRUE(moveCategory(store, cats(), cats().findById(c.inside), cats().rootNode()));
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CLIPDATA WHERE ROWID IN (?,?)", {defClip, trashClip}), 2);
+
+    // A tree saved after such a delete lost both nodes: the next start
+    // brings them back under the root, with their clips.
+    for (qint64 id : {def, session.trashCategoryId})
+        cats().removeNode(cats().findById(id));
+    panes->saveTreeState();
+    start();
+    const QStringList names = childNames(cats().rootNode());
+    EXPECT_EQ(names, (QStringList{"Parent", "Other", "Cuttlebox", "Trash"}));
+    EXPECT_EQ(cats().findById(def)->role, CategoryRole::Default);
+    EXPECT_EQ(cats().findById(session.trashCategoryId)->role, CategoryRole::Trash);
+    selectCategory(def);
+    EXPECT_EQ(listNames(), (QStringList{"in the default", "Welcome to Cuttlebox"}));
+    // Saved as repaired: the start after that finds the same tree.
+    start();
+    EXPECT_EQ(childNames(cats().rootNode()), names);
 }
 
 TEST_F(BrowseTest, SetAsDefaultMovesTheIconAndRefusesRootAndTrash)
