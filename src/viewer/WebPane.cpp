@@ -39,7 +39,7 @@ bool WebPane::usable(QString* whyNot)
         return no("running as root needs QTWEBENGINE_DISABLE_SANDBOX=1");
     // The module is looked for, not loaded: that waits for the first page.
     if (webEngineModulePath().isEmpty())
-        return no("the web engine module is not installed beside the program");
+        return no("the web engine module is not installed");
     return true;
 #endif
 }
