@@ -134,6 +134,18 @@ void TfrmSMTP::btnSendClick()
         setStatus(QStringLiteral("The sender address in Options may not hold line breaks or control characters."));
         return;
     }
+    // The attachment first: a clip whose content cannot be read or encoded is
+    // not sent at all (an empty attachment would arrive as if all were well).
+    MailAttachment attachment = m_attachment ? m_attachment() : MailAttachment{};
+    if (attachment.fileName.isEmpty()) {
+        setStatus(QStringLiteral("No clip is selected."));
+        return;
+    }
+    if (attachment.bytes.isEmpty()) {
+        setStatus(QStringLiteral("Not sent."));
+        m_prompter.error(QString::fromLatin1(kMailUnreadableClip));
+        return;
+    }
     if (!rememberRecipient(historyPath(), recipient)) {
         m_prompter.error(QStringLiteral("Cannot create file ") + historyPath());
         return;
@@ -153,14 +165,10 @@ void TfrmSMTP::btnSendClick()
     job.password = m_prefs.smtpUser.isEmpty() ? QString() : m_prefs.smtpPass;
     job.subject = QString::fromLatin1(kMailSubject);
     job.body = mailBodyText();
-    job.attachment = m_attachment ? m_attachment() : MailAttachment{};
+    job.attachment = std::move(attachment);
     job.caBundle = m_caBundle;
     job.connectTimeoutSec = m_connectTimeout;
     job.responseTimeoutSec = m_responseTimeout;
-    if (job.attachment.fileName.isEmpty()) {
-        setStatus(QStringLiteral("No clip is selected."));
-        return;
-    }
     m_btnSend->setEnabled(false);
     m_sender.send(job);
 }

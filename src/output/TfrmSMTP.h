@@ -20,6 +20,8 @@ class Prompter;
 struct Preferences;
 
 inline constexpr char kMailAllDone[] = "All Done!";
+inline constexpr char kMailUnreadableClip[] =
+    "The clip's content could not be read, so it cannot be attached. Nothing was sent.";
 inline constexpr char kMailUnableToConnect[] = "Unable to Connect";
 inline constexpr char kMailNoTls[] =
     "The server offers no encrypted connection: nothing was sent, and the password was not used.";

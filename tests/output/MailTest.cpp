@@ -215,6 +215,36 @@ TEST_F(MailTest, AttachmentFollowsTheClipType)
     EXPECT_FALSE(QFile::exists(dir.filePath("clip.bmp")));
 }
 
+TEST_F(MailTest, AClipWhoseContentCannotBeReadIsRefusedNotSentEmpty)
+{
+    startServer("smtp");
+    start();
+    struct Case { const char* type; QByteArray content; };
+    const Case cases[] = {
+        {"Bitmap", QByteArray("not a picture")},
+        {"Metafile", QByteArray("not a metafile")},
+        {"Text", QByteArray()},
+        {"Drop Files", QByteArray()},
+    };
+    openDialog();
+    for (const Case& c : cases) {
+        const qint64 id = addClip(QStringLiteral("broken"), c.content, QString::fromLatin1(c.type));
+        attachment = clipAttachment(store, id, QString::fromLatin1(c.type), nullptr);
+        ASSERT_FALSE(attachment.fileName.isEmpty()) << c.type;
+        const int shown = prompter.shown.size();
+        ASSERT_TRUE(sendTo(QStringLiteral("you@example.org"))) << c.type;
+        ASSERT_EQ(prompter.shown.size(), shown + 1) << c.type;
+        EXPECT_EQ(prompter.lastText(), QString::fromLatin1(kMailUnreadableClip)) << c.type;
+        EXPECT_NE(dialog->statusText(), QString::fromLatin1(kMailAllDone)) << c.type;
+    }
+    // Nothing reached the server; a readable clip still goes.
+    EXPECT_FALSE(QFile::exists(out + "/msg1.eml"));
+    attachment = clipAttachment(store, addText("t", "readable"), QStringLiteral("Text"), nullptr);
+    ASSERT_TRUE(sendTo(QStringLiteral("you@example.org")));
+    EXPECT_TRUE(messageArrives(1));
+    EXPECT_EQ(dialog->statusText(), QString::fromLatin1(kMailAllDone));
+}
+
 TEST_F(MailTest, WithAUserNameAServerWithoutTlsGetsNoPassword)
 {
     startServer("notls");
