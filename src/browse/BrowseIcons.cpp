@@ -73,6 +73,18 @@ ClipIconKind clipIconKind(const QString& type, const QString& url)
     return ClipIconKind::Text;
 }
 
+int clipIconIndex(ClipIconKind kind)
+{
+    switch (kind) {
+    case ClipIconKind::Text: return 8;
+    case ClipIconKind::Bitmap: return 9;
+    case ClipIconKind::Url: return 10;
+    case ClipIconKind::DropFiles: return 16;
+    case ClipIconKind::Metafile: return 17;
+    }
+    return 8;
+}
+
 QIcon clipIcon(ClipIconKind kind)
 {
     switch (kind) {

@@ -356,7 +356,7 @@ ExportTable exportTableFrom(const ClipListModel& model, const std::vector<int>& 
                 cell.underline = true;
             }
         }
-        t.icons[size_t(r)] = int(clipIconKind(row.type, row.url));
+        t.icons[size_t(r)] = clipIconIndex(clipIconKind(row.type, row.url));
     }
     return t;
 }

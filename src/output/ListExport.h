@@ -23,7 +23,7 @@ struct ExportTable {
     std::vector<int> widths;         // pixels, creation order
     std::vector<int> displayOrder;   // logical column at each displayed position
     std::vector<std::vector<ExportCell>> rows; // cells in creation order
-    std::vector<int> icons;          // the row's list icon index
+    std::vector<int> icons;          // the row's place in the image list (8, 9, 10, 16, 17)
     QColor headerColor = QColor(0xB4, 0xB4, 0xB4); // the active-border colour
     QColor cellColor = Qt::white;    // the list's background
     bool linksShown = true;          // DisableURLs not "1"

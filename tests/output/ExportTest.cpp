@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace cb;
 using namespace outputtest;
@@ -35,7 +36,7 @@ ExportTable sampleTable()
     t.rows[1][5].underline = true;
     t.rows.push_back(row({QStringLiteral("<script>alert(1)</script><BR>x"), "0", "3/4/26 10:13 AM",
                           QStringLiteral("nul\u0000here"), "Bitmap", "javascript://%0aalert(1)", "", "9"}));
-    t.icons = {0, 4, 1};
+    t.icons = {8, 10, 10};
     return t;
 }
 
@@ -165,7 +166,7 @@ TEST_F(ExportCommand, ThreeClipsAsCsvTxtAndHtml)
     const QString txt = fromUtf16le(readAll(path("list.txt")));
     EXPECT_TRUE(txt.startsWith(QLatin1String("8,3\r\ncw 0,"))) << txt.left(20).toStdString();
     // The linked row shows the URL icon; the ROWID column is hidden, width 0.
-    EXPECT_TRUE(txt.contains(QLatin1String("0,0,4,third\r\n")));
+    EXPECT_TRUE(txt.contains(QLatin1String("0,0,10,third\r\n")));
     EXPECT_TRUE(txt.contains(QLatin1String("cw 7,0\r\n")));
 
     exportTo(path("list.HTM"));
@@ -177,6 +178,30 @@ TEST_F(ExportCommand, ThreeClipsAsCsvTxtAndHtml)
     prefs.disableUrls = true;
     exportTo(path("nolinks.htm"));
     EXPECT_FALSE(QString::fromUtf8(readAll(path("nolinks.htm"))).contains(QLatin1String("<A HREF")));
+}
+
+TEST_F(ExportCommand, ListFileNumbersEachRowsIconByTheImageList)
+{
+    addClip(QStringLiteral("text"), textContent("a"), "Text");
+    addClip(QStringLiteral("rich"), textContent("b"), "RTF");
+    addClip(QStringLiteral("picture"), textContent("c"), "Bitmap");
+    addClip(QStringLiteral("files"), textContent("d"), "Drop Files");
+    addClip(QStringLiteral("drawing"), textContent("e"), "Metafile");
+    addClip(QStringLiteral("linked picture"), textContent("f"), "Bitmap", QStringLiteral("https://example.com/"));
+    reload();
+    ASSERT_EQ(panes->clipModel()->rowCount(), 6);
+    exportTo(path("icons.txt"));
+    const QString txt = fromUtf16le(readAll(path("icons.txt")));
+    struct Row { const char* name; const char* icon; };
+    const Row rows[] = {{"text", "8"}, {"rich", "8"}, {"picture", "9"}, {"files", "16"}, {"drawing", "17"},
+                        {"linked picture", "10"}};
+    for (const Row& r : rows) {
+        // "0,<row>,<icon>,<name>"
+        const QRegularExpression line(QStringLiteral("(^|\n)0,\\d+,(-?\\d+),%1\r\n").arg(QLatin1String(r.name)));
+        const QRegularExpressionMatch m = line.match(txt);
+        ASSERT_TRUE(m.hasMatch()) << r.name;
+        EXPECT_EQ(m.captured(2), QLatin1String(r.icon)) << r.name;
+    }
 }
 
 TEST_F(ExportCommand, EmptyListWritesOnlyTheListFile)
@@ -248,7 +273,7 @@ TEST_F(ExportCommand, HostileNamesKeepEachFormatsRules)
 
     exportTo(path("h.txt"));
     const QString txt = fromUtf16le(readAll(path("h.txt")));
-    EXPECT_TRUE(txt.contains(QStringLiteral("0,0,4,nul\u0000in\r\n")));
+    EXPECT_TRUE(txt.contains(QStringLiteral("0,0,10,nul\u0000in\r\n")));
     EXPECT_TRUE(txt.contains(QStringLiteral("q\"uote\t\blinex\r\n")));
     EXPECT_TRUE(txt.contains(QLatin1Char(',') + listed + QLatin1Char('\r')));
 }
