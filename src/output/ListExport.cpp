@@ -246,6 +246,8 @@ QByteArray exportHtml(const ExportTable& t)
         return {};
     QString s;
     s.reserve(qsizetype(t.rowCount()) * 600);
+    // The file is UTF-8; said first, so no browser guesses another code page.
+    s += QLatin1String("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">") + kCrLf;
     s += QLatin1String("<table border=\"1\" cellspacing=\"0\" width=\"100%\">") + kCrLf;
     s += QLatin1String("<tr>") + kCrLf;
     const QString head = QLatin1String("<td nowrap BGCOLOR=\"") + hexColor(t.headerColor) + QLatin1String("\">");

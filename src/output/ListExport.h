@@ -40,7 +40,8 @@ ExportFormat exportFormatFor(const QString& path);
 QByteArray exportListFile(const ExportTable& table);
 // TAB-delimited rows: UTF-16LE with BOM, CR LF; empty when the list is empty.
 QByteArray exportDelimited(const ExportTable& table);
-// The HTML table, UTF-8, CR LF; empty when the list is empty.
+// The HTML table after a line declaring UTF-8, CR LF; empty when the list is
+// empty.
 QByteArray exportHtml(const ExportTable& table);
 // The file for a format (empty: no file is written).
 QByteArray exportBytes(const ExportTable& table, ExportFormat format);

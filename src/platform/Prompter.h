@@ -27,6 +27,7 @@ public:
     // nullopt when cancelled. filter in Qt's "Text (*.txt);;All (*)" form.
     virtual std::optional<QString> openFile(const QString& title, const QString& dir,
                                             const QString& filter) = 0;
+    // The chosen type's extension is added to a name typed without one.
     virtual std::optional<QString> saveFile(const QString& title, const QString& dir,
                                             const QString& filter) = 0;
     virtual std::optional<QString> chooseFolder(const QString& title, const QString& dir) = 0;
@@ -37,5 +38,11 @@ public:
 private:
     QWidget* m_parent = nullptr;
 };
+
+// The first extension a name filter lists ("csv" for "CSV File (*.csv
+// *.CSV)"); empty when it names none ("All Files (*)").
+QString filterExtension(const QString& nameFilter);
+// The path with the filter's extension added when its file name has none.
+QString withFilterExtension(const QString& path, const QString& nameFilter);
 
 } // namespace cb

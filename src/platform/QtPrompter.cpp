@@ -64,10 +64,22 @@ std::optional<QString> QtPrompter::openFile(const QString& title, const QString&
 std::optional<QString> QtPrompter::saveFile(const QString& title, const QString& dir,
                                             const QString& filter)
 {
-    const QString f = QFileDialog::getSaveFileName(parentWidget(), title, dir, filter);
+    QFileDialog dlg(parentWidget(), title, dir, filter);
+    dlg.setObjectName(QStringLiteral("SaveFileDialog"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    // The chosen type's extension goes on a name typed without one before the
+    // dialog asks about replacing a file, and follows a change of type.
+    auto follow = [&dlg](const QString& nameFilter) { dlg.setDefaultSuffix(filterExtension(nameFilter)); };
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, follow);
+    follow(dlg.selectedNameFilter());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString f = dlg.selectedFiles().constFirst();
     if (f.isEmpty())
         return std::nullopt;
-    return f;
+    // A desktop's own dialog may leave the extension off.
+    return withFilterExtension(f, dlg.selectedNameFilter());
 }
 
 std::optional<QString> QtPrompter::chooseFolder(const QString& title, const QString& dir)

@@ -2,11 +2,17 @@
 
 #include "output/FileCommands.h"
 #include "output/ListExport.h"
+#include "platform/QtPrompter.h"
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 using namespace cb;
 using namespace outputtest;
@@ -73,7 +79,7 @@ TEST(ExportFormats, HtmlNeverCarriesMarkupFromACellOrAnUnsafeLink)
         "<font color=\"#0000FF\"><U><A HREF=https://example.com/a?b=1&amp;c=2>example.com/a?b=1&amp;c=2</A></U></font>")));
     // Each line ends in CR LF, and no cell text breaks a line.
     const QStringList lines = html.split(QLatin1String("\r\n"));
-    EXPECT_EQ(lines.size(), 1 + 10 + 3 * 10 + 1 + 1);
+    EXPECT_EQ(lines.size(), 1 + 1 + 10 + 3 * 10 + 1 + 1);
     for (const QString& l : lines)
         EXPECT_FALSE(l.contains(QLatin1Char('\n')) || l.contains(QLatin1Char('\r'))) << l.toStdString();
 }
@@ -171,7 +177,9 @@ TEST_F(ExportCommand, ThreeClipsAsCsvTxtAndHtml)
 
     exportTo(path("list.HTM"));
     const QString html = QString::fromUtf8(readAll(path("list.HTM")));
-    EXPECT_TRUE(html.startsWith(QLatin1String("<table border=\"1\" cellspacing=\"0\" width=\"100%\">\r\n<tr>\r\n")));
+    // The code page is declared before the table.
+    EXPECT_TRUE(html.startsWith(QLatin1String("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                                              "<table border=\"1\" cellspacing=\"0\" width=\"100%\">\r\n<tr>\r\n")));
     EXPECT_TRUE(html.contains(QLatin1String("<A HREF=http://example.com/x>example.com/x</A>")));
     EXPECT_TRUE(html.endsWith(QLatin1String("</table><p>\r\n")));
 
@@ -202,6 +210,52 @@ TEST_F(ExportCommand, ListFileNumbersEachRowsIconByTheImageList)
         ASSERT_TRUE(m.hasMatch()) << r.name;
         EXPECT_EQ(m.captured(2), QLatin1String(r.icon)) << r.name;
     }
+}
+
+TEST_F(ExportCommand, TheSaveDialogAddsTheChosenTypesExtension)
+{
+    addText(QStringLiteral("first"), "one");
+    reload();
+    QtPrompter real;
+    FileCommands withDialog(store, prefs, real, *creator, editCache, *panes, *viewer);
+    struct Case {
+        const char* typed;
+        const char* type;     // the type chosen in the dialog
+        const char* written;  // the file that appears
+        const char* startsAs; // its first bytes
+    };
+    const Case cases[] = {
+        {"as-csv", "CSV File (*.csv *.CSV)", "as-csv.csv", "\xFF\xFE" "f"},
+        {"as-html", "HTML File (*.htm *.HTM *.html *.HTML)", "as-html.htm", "<meta"},
+        {"as-text", "Text File (*.txt *.TXT)", "as-text.txt", "\xFF\xFE" "8"},
+        // A name typed with an extension keeps it, whatever the type says.
+        {"typed.csv", "Text File (*.txt *.TXT)", "typed.csv", "\xFF\xFE" "f"},
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg) << c.typed;
+            dlg->setDirectory(dir.path());
+            // The type chosen as a user does, in the dialog's list of types.
+            auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_TRUE(types);
+            const int wanted = types->findText(QString::fromLatin1(c.type));
+            ASSERT_GE(wanted, 0) << c.type;
+            while (types->currentIndex() < wanted)
+                QTest::keyClick(types, Qt::Key_Down);
+            while (types->currentIndex() > wanted)
+                QTest::keyClick(types, Qt::Key_Up);
+            dlg->selectFile(QString::fromLatin1(c.typed));
+            static_cast<QDialog*>(dlg)->accept(); // as the Save button does
+        });
+        withDialog.exportCategoryList();
+        const QByteArray bytes = readAll(path(c.written));
+        EXPECT_TRUE(bytes.startsWith(QByteArray(c.startsAs))) << c.written;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("as-csv")));
+    EXPECT_EQ(withFilterExtension("/a/list", "CSV File (*.csv *.CSV)"), "/a/list.csv");
+    EXPECT_EQ(withFilterExtension("/a.d/list", "All Files (*)"), "/a.d/list");
+    EXPECT_EQ(withFilterExtension("/a.d/list.TXT", "CSV File (*.csv *.CSV)"), "/a.d/list.TXT");
 }
 
 TEST_F(ExportCommand, EmptyListWritesOnlyTheListFile)
