@@ -181,7 +181,7 @@ void TfrmSettings::buildGeneral()
     dbl->addWidget(rbCopyToClipboard);
     v->addWidget(dblClickGrp);
 
-    chkWavFile = named(new QCheckBox(S("Play this wav file when capturing clips :"), page), "chkWavFile");
+    chkWavFile = named(new QCheckBox(S("Play this sound file when capturing clips :"), page), "chkWavFile");
     v->addWidget(chkWavFile);
     auto* wavRow = new QHBoxLayout;
     txtWavFile = named(new QLineEdit(page), "txtWavFile");
@@ -192,7 +192,7 @@ void TfrmSettings::buildGeneral()
     v->addLayout(wavRow);
 
     chkStartMin = named(new QCheckBox(S("Start Minimized."), page), "chkStartMin");
-    chkWinStart = named(new QCheckBox(S("Run at Windows Start"), page), "chkWinStart");
+    chkWinStart = named(new QCheckBox(S("Start Cuttlebox when I log in"), page), "chkWinStart");
     v->addWidget(chkStartMin);
     v->addWidget(chkWinStart);
     auto* closeGrp = new QGroupBox(S("Close Button : "), page);

@@ -192,7 +192,7 @@ void TfrmSettings::formShow(const OptionsInputs& in)
 void TfrmSettings::btnWavBrowseClick()
 {
     const std::optional<QString> file =
-        m_prompter.openFile(S("Open"), txtWavFile->text(), S("Wav Files (*.wav)"));
+        m_prompter.openFile(S("Open"), txtWavFile->text(), S("Sound Files (*.wav *.ogg *.oga);;All Files (*)"));
     if (!file)
         return;
     txtWavFile->setText(*file);

@@ -137,7 +137,7 @@ void BrowsePanes::createActions()
     m_delete = makeAction(this, "mnuDelete", QStringLiteral("&Delete Category"),
                           QStringLiteral("Delete the selected category and its clips"),
                           QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    m_default = makeAction(this, "mnuDefault", QStringLiteral("Set as &Default"),
+    m_default = makeAction(this, "mnuDefault", QStringLiteral("Set as De&fault"),
                            QStringLiteral("New clips go to the selected category"));
     m_default->setCheckable(true);
     m_refresh = makeAction(this, "Refresh1", QStringLiteral("&Refresh"),
@@ -145,7 +145,7 @@ void BrowsePanes::createActions()
     m_deleteClip = makeAction(this, "popDetDel", QStringLiteral("&Delete Clip"),
                               QStringLiteral("Move the selected clips to the Trash"),
                               QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    m_emptyTrash = makeAction(this, "mnuEmptyTrash", QStringLiteral("Empty &Trash"),
+    m_emptyTrash = makeAction(this, "mnuEmptyTrash", QStringLiteral("E&mpty Trash"),
                               QStringLiteral("Permanently remove every clip in the Trash"));
     m_selectAll = makeAction(this, "mnuSelectAll", QStringLiteral("Select &All"),
                              QStringLiteral("Select every clip in the list"),

@@ -21,9 +21,11 @@
 #include "viewer/WebPane.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabBar>
@@ -313,6 +315,48 @@ TEST(ComposedWindowBehaviour, MenuCaptionsAndAvailability)
     for (const char* name : {"vpReformat", "vpChangeCase", "vpUpperCase"})
         EXPECT_TRUE(viewer->action(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_EQ(viewer->action("mnuViewHTML")->isEnabled(), viewer->webBrowserAvailable());
+}
+
+// Alt and a letter pick one entry: no letter may stand for two in a menu.
+TEST(ComposedWindowBehaviour, EveryMenuHasUniqueAccessKeys)
+{
+    ComposedWindow w;
+    w.start();
+    const auto accessKey = [](const QString& text) -> QChar {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == QLatin1Char('&')) {
+                if (text[i + 1] != QLatin1Char('&'))
+                    return text[i + 1].toUpper();
+                ++i;
+            }
+        return {};
+    };
+    const auto checkEntries = [&](const QString& menuName, const QList<QAction*>& actions) {
+        QHash<QChar, QString> taken;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QChar key = accessKey(a->text());
+            if (key.isNull())
+                continue;
+            EXPECT_FALSE(taken.contains(key))
+                << menuName.toStdString() << ": '" << QString(key).toStdString() << "' in "
+                << taken.value(key).toStdString() << " and " << a->text().toStdString();
+            taken.insert(key, a->text());
+        }
+    };
+    checkEntries(QStringLiteral("menu bar"), w.main->menuBar()->actions());
+    const QList<QMenu*> menus = w.main->findChildren<QMenu*>();
+    QStringList seen;
+    for (QMenu* menu : menus) {
+        const QString name = menu->objectName().isEmpty() ? menu->title() : menu->objectName();
+        checkEntries(name, menu->actions());
+        seen << name;
+    }
+    // The menus of the menu bar, their submenus and the pop-ups were all there.
+    for (const char* name : {"File1", "Edit1", "View1", "Categories1", "Tools1", "Help1", "ChangeCase1", "pop1"})
+        EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " among " << seen.join(", ").toStdString();
+    EXPECT_GE(menus.size(), 11);
 }
 
 TEST(ComposedWindowBehaviour, HintLineIsClearedWhenAMenuCloses)

@@ -292,6 +292,25 @@ TEST_F(OptionsTest, OkWritesTheValuesAutostartSplashAndTheSealedPassword)
     EXPECT_EQ(readSetting(ctx->store, "WinStart"), "0");
 }
 
+// The captions say what the program does here: an autostart entry of the
+// desktop, any sound file the sound library plays.
+TEST_F(OptionsTest, CaptionsNameWhatTheProgramDoesOnThisDesktop)
+{
+    open();
+    runOptions([this](TfrmSettings& d) {
+        EXPECT_EQ(d.chkWinStart->text(), "Start Cuttlebox when I log in");
+        EXPECT_EQ(d.chkWavFile->text(), "Play this sound file when capturing clips :");
+        d.chkWavFile->setChecked(true);
+        prompter->paths.enqueue(std::nullopt);
+        d.btnWavBrowse->click();
+        ASSERT_FALSE(prompter->fileFilters.isEmpty());
+        const QString filter = prompter->fileFilters.last();
+        for (const char* pattern : {"*.wav", "*.ogg", "*.oga", "(*)"})
+            EXPECT_TRUE(filter.contains(QLatin1String(pattern))) << filter.toStdString() << " lacks " << pattern;
+        EXPECT_FALSE(filter.contains("Wav Files")) << filter.toStdString();
+    }, false);
+}
+
 TEST_F(OptionsTest, OutOfRangeSettingsOpenWithSensibleValuesAndNoGarbageGoesBack)
 {
     preset({{"NumClips", "999"}, {"NumBaks", "-3"}, {"CommentSize", "0"}, {"DblClick", "7"}, {"ImageScale", "9"},

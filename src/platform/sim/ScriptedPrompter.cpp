@@ -28,13 +28,15 @@ std::optional<QString> ScriptedPrompter::inputText(const QString&, const QString
     return v;
 }
 
-std::optional<QString> ScriptedPrompter::openFile(const QString&, const QString&, const QString&)
+std::optional<QString> ScriptedPrompter::openFile(const QString&, const QString&, const QString& filter)
 {
+    fileFilters << filter;
     return paths.isEmpty() ? std::nullopt : paths.dequeue();
 }
 
-std::optional<QString> ScriptedPrompter::saveFile(const QString&, const QString&, const QString&)
+std::optional<QString> ScriptedPrompter::saveFile(const QString&, const QString&, const QString& filter)
 {
+    fileFilters << filter;
     return paths.isEmpty() ? std::nullopt : paths.dequeue();
 }
 

@@ -22,6 +22,7 @@ public:
     QQueue<std::optional<QString>> paths;      // for the file and folder choosers
     QList<Shown> shown;                        // every message, in order
     QStringList inputPrompts;                  // labels of inputText calls
+    QStringList fileFilters;                   // filters of the file choosers, in order
 
     MsgResult message(MsgIcon icon, const QString& title, const QString& text,
                       MsgButtons buttons) override;
