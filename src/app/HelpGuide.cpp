@@ -1,11 +1,12 @@
 #include "app/HelpGuide.h"
 
+#include "app/HelpWindow.h"
 #include "install/InstallLayout.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QVariant>
 #include <QWidget>
 
@@ -49,13 +50,46 @@ int helpContextOf(const QWidget* widget)
 HelpGuide::HelpGuide(QString programFolder, QObject* parent)
     : QObject(parent), m_programFolder(std::move(programFolder))
 {
-    m_open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    m_open = [this](const QUrl& url) { return launchBrowser(url); };
     qApp->installEventFilter(this);
 }
 
 HelpGuide::~HelpGuide()
 {
     qApp->removeEventFilter(this);
+    // A launcher still running may be waiting on the browser it started:
+    // it is left to run on, not killed with us.
+    for (QProcess* launcher : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        launcher->disconnect(this);
+        launcher->setParent(nullptr);
+    }
+    delete m_window;
+}
+
+bool HelpGuide::launchBrowser(const QUrl& url)
+{
+    auto* launcher = new QProcess(this);
+    launcher->setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher->setStandardInputFile(QProcess::nullDevice());
+    connect(launcher, &QProcess::finished, this, [this, launcher, url](int code, QProcess::ExitStatus status) {
+        launcher->deleteLater();
+        // xdg-open ends with a failure code when it finds no browser.
+        if (status != QProcess::NormalExit || code != 0)
+            showInOwnWindow(url);
+    });
+    launcher->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    if (!launcher->waitForStarted(5000)) {
+        delete launcher;
+        return false;
+    }
+    return true;
+}
+
+void HelpGuide::showInOwnWindow(const QUrl& url)
+{
+    if (!m_window)
+        m_window = new HelpWindow;
+    m_window->showPage(url);
 }
 
 bool HelpGuide::open(int context)
@@ -66,7 +100,9 @@ bool HelpGuide::open(int context)
             onMissing();
         return false;
     }
-    return m_open(url);
+    if (!m_open(url))
+        showInOwnWindow(url);
+    return true;
 }
 
 bool HelpGuide::eventFilter(QObject* watched, QEvent* event)

@@ -26,8 +26,11 @@ void setHelpContext(QWidget* window, int context);
 // when none does.
 int helpContextOf(const QWidget* widget);
 
+class HelpWindow;
+
 // Opens the guide; F1 anywhere in the program opens it at the focused
-// window's context.
+// window's context. The guide goes to the user's browser (xdg-open); when
+// no browser can be launched there, to a window of our own.
 class HelpGuide : public QObject {
     Q_OBJECT
 public:
@@ -39,15 +42,24 @@ public:
     bool open(int context);
     // Told when the guide is asked for but not installed.
     std::function<void()> onMissing;
-    // Replaces the desktop's URL opener (tests).
+    // Replaces the browser launch (tests); false means it could not, and
+    // the guide shows in our own window.
     void setOpener(std::function<bool(const QUrl&)> opener) { m_open = std::move(opener); }
+    // Our own window, once it was needed.
+    HelpWindow* window() const { return m_window; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Starts xdg-open; a launcher that is missing or ends in failure (no
+    // browser found) brings our own window instead.
+    bool launchBrowser(const QUrl& url);
+    void showInOwnWindow(const QUrl& url);
+
     QString m_programFolder;
     std::function<bool(const QUrl&)> m_open;
+    HelpWindow* m_window = nullptr;
 };
 
 } // namespace cb

@@ -10,6 +10,11 @@
 #include "viewer/PictureView.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -17,6 +22,7 @@
 #include "app/CommandSet.h"
 #include "app/FullPaneView.h"
 #include "app/HelpGuide.h"
+#include "app/HelpWindow.h"
 #include "browse/CategoryModel.h"
 #include "viewer/WebPane.h"
 
@@ -410,6 +416,73 @@ TEST(ComposedWindowBehaviour, HelpOpensAtTheFocusedWindowsContext)
     command(w, "HelpContents1")->trigger();
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(w.prompter->lastText(), "The help file is not installed.");
+}
+
+// F1 and Help > Contents on a desktop without a browser launcher, or whose
+// launcher finds no browser: the guide shows in our own window, at the
+// context asked for. A launcher that opens it leaves our window alone.
+TEST(ComposedWindowBehaviour, HelpShowsInItsOwnWindowWhenNoBrowserCanBeLaunched)
+{
+    enum class Launcher { Missing, FindsNoBrowser, Opens };
+    const struct {
+        const char* label;
+        Launcher launcher;
+    } cases[] = {
+        {"no xdg-open", Launcher::Missing},
+        {"xdg-open finds no browser", Launcher::FindsNoBrowser},
+        {"xdg-open opens the guide", Launcher::Opens},
+    };
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir bin;
+        const QString asked = bin.filePath("asked");
+        if (c.launcher != Launcher::Missing) {
+            QFile script(bin.filePath("xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            // xdg-open's code when no tool to open the address is found is 3.
+            script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n")
+                             .arg(asked, c.launcher == Launcher::Opens ? "0" : "3")
+                             .toUtf8());
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toUtf8());
+
+        ComposedWindow w;
+        w.start();
+        HelpGuide& help = w.main->help();
+        help.setProgramFolder(QFileInfo(QString::fromUtf8(CB_HELP_SOURCE_DIR)).absolutePath());
+        const auto launchersDone = [&] { return help.findChildren<QProcess*>().isEmpty(); };
+
+        command(w, "HelpContents1")->trigger();
+        if (c.launcher == Launcher::Opens) {
+            ASSERT_TRUE(cbtest::waitFor([&] { return QFileInfo::exists(asked) && launchersDone(); }));
+            QFile a(asked);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(a.readAll().trimmed().endsWith("/help/cuttlebox.html#10"));
+            EXPECT_EQ(help.window(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(cbtest::waitFor([&] { return help.window() && help.window()->isVisible(); }));
+        EXPECT_EQ(help.window()->windowTitle(), "Cuttlebox Help");
+        QTextBrowser* page = help.window()->browser();
+        EXPECT_EQ(page->source().fragment(), "10");
+        EXPECT_TRUE(page->source().isLocalFile());
+        EXPECT_TRUE(page->toPlainText().contains("Cuttlebox")) << page->toPlainText().left(200).toStdString();
+
+        // F1 in the main window: the same window, at the main window's part.
+        help.window()->hide();
+        w.main->activateWindow();
+        w.main->panes().clipList->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w.main->panes().clipList, Qt::Key_F1);
+        ASSERT_TRUE(cbtest::waitFor([&] { return help.window()->isVisible() && launchersDone(); }));
+        EXPECT_EQ(page->source().fragment(), "50");
+        // The page scrolled to that part: the guide's first lines are above.
+        EXPECT_GT(page->verticalScrollBar()->value(), 0);
+    }
 }
 
 TEST(ComposedWindowBehaviour, TheGuideHasAnAnchorForEveryHelpContext)
