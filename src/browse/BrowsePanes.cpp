@@ -75,7 +75,8 @@ BrowsePanes::BrowsePanes(ClipStore& store, SessionState& session, const Preferen
     // After a search the selected category is not on display: a click on it
     // lists it again.
     connect(m_tree, &QAbstractItemView::clicked, this, [this] {
-        if (m_clips.showsSearchResults())
+        const CategoryNode* node = m_tree->selectedNode();
+        if (m_clips.showsSearchResults() || (node && m_shownCategory != node->id))
             onCategorySelectionChanged();
     });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &BrowsePanes::onHeaderClicked);
@@ -353,7 +354,11 @@ void BrowsePanes::onCategorySelectionChanged()
         m_tree->expand(m_categories.indexOf(node));
     if (m_shownCategory && *m_shownCategory == node->id)
         return; // already on display: no reload
+    showCategory(node);
+}
 
+void BrowsePanes::showCategory(CategoryNode* node)
+{
     BusyCursor busy;
     emit statusText(1, QStringLiteral("Loading category, please wait ... "));
     m_shownClipId = -1;
@@ -607,7 +612,16 @@ void BrowsePanes::loadClipList(qint64 categoryId)
 
 void BrowsePanes::reloadClipList()
 {
-    loadClipList(m_shownCategory.value_or(0));
+    if (m_shownCategory) {
+        loadClipList(*m_shownCategory);
+        return;
+    }
+    // Search hits on show: the category selected in the tree is listed again,
+    // as selecting it would; with none selected, the root's clips.
+    if (CategoryNode* node = m_tree->selectedNode())
+        showCategory(node);
+    else
+        loadClipList(0);
 }
 
 void BrowsePanes::showSearchResults(const QList<ClipRecord>& hits)

@@ -63,7 +63,8 @@ public:
     void applyPreferences();
     // While set (search dialog, closing), selection changes do nothing.
     void setSuppressListEvents(bool on) { m_suppress = on; }
-    // Reloads the list of the category on display (after clips moved away).
+    // Reloads the list of the category on display (after clips moved away);
+    // after a search, the list of the category selected in the tree.
     void reloadClipList();
     // Fills the list with search hits (row height 19, id column hidden); it
     // keeps them until a category is selected again, whichever it is.
@@ -108,6 +109,7 @@ private:
     void createActions();
     void loadClipList(qint64 categoryId);
     void onCategorySelectionChanged();
+    void showCategory(CategoryNode* node); // lists it, as its selection does
     void onClipSelectionChanged();
     void onClipStored(const ClipRecord& record);
     void onClipAppended(qint64 clipId);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 
+#include <functional>
 #include <optional>
 #include <QTest>
 
@@ -80,6 +81,36 @@ TEST_F(ClipListTest, ListsNewestFirstWithCountText)
     EXPECT_EQ(listNames(), (QStringList{"second"}));
     panes->action("mnuHotkeyOnly")->setChecked(false);
     EXPECT_EQ(clips().rowCount(), 2);
+}
+
+TEST_F(ClipListTest, AfterASearchAReloadListsTheSelectedCategory)
+{
+    start();
+    cat = addCategory("Box", 0);
+    const qint64 plain = addClip(cat, "plain");
+    addClip(cat, "keyed", 1, {}, "Text", "1A");
+    const qint64 atRoot = addClip(0, "root keyed", 1, {}, "Text", "2B");
+    store.exec("DELETE FROM CATS");
+    start();
+    selectCategory(cat);
+    ASSERT_EQ(listNames(), (QStringList{"keyed", "plain"}));
+
+    // HotKey Items Only and a clip moved away (Move Last Clip) both reload.
+    const std::function<void()> reloads[] = {
+        [&] { panes->setHotkeyItemsOnly(true); },
+        [&] { panes->reloadClipList(); },
+    };
+    const QStringList expected[] = {{"keyed"}, {"keyed", "plain"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        panes->setHotkeyItemsOnly(false);
+        panes->showSearchResults({*readClip(store, atRoot), *readClip(store, plain)});
+        reloads[i]();
+        EXPECT_FALSE(clips().showsSearchResults());
+        EXPECT_EQ(clips().categoryId(), cat);
+        EXPECT_EQ(listNames(), expected[i]);
+        EXPECT_EQ(session.currentCategoryId, cat);
+    }
 }
 
 TEST_F(ClipListTest, DeletingNonAdjacentRowsMovesExactlyThoseToTheTrash)
