@@ -110,6 +110,10 @@ void ClipTextView::leaveEvent(QEvent* event)
 
 void ClipTextView::insertFromMimeData(const QMimeData* source)
 {
+    // An empty clipboard (no owner on X11) offers no format; the toolkit's
+    // own insert crashes on it.
+    if (!source || source->formats().isEmpty())
+        return;
     if (acceptPaste && !acceptPaste(source))
         return;
     QTextEdit::insertFromMimeData(source);

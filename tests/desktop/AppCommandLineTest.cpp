@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 struct Outcome {
@@ -252,4 +254,25 @@ TEST_F(AppCommandLine, PastePutsTheClipIntoTheFocusedWindow)
 
     target.kill(); // by its own PID
     target.waitForFinished(3000);
+}
+
+// The picker key over our own window stands for the paste it replaced: with
+// nobody owning the clipboard that paste finds no format to insert, and the
+// program must go on running.
+TEST_F(AppCommandLine, PickerOverOurOwnWindowWithAnEmptyClipboard)
+{
+    ASSERT_EQ(cli({"add", "--", "shown in the viewer"}).code, 0);
+    {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), None, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    ASSERT_EQ(cli({"show-window"}).code, 0);
+    const Outcome picker = cli({"picker"});
+    EXPECT_EQ(picker.code, 0) << picker.err.toStdString();
+    const Outcome status = cli({"status"});
+    EXPECT_EQ(status.code, 0) << status.err.toStdString();
+    EXPECT_EQ(app->state(), QProcess::Running) << app->readAll().toStdString();
 }
