@@ -9,14 +9,18 @@
 #include "store/ClipDate.h"
 #include "paste/ClipPaster.h"
 #include "store/ClipRows.h"
+#include "store/ContentBuffers.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace cbtest {
 namespace {
@@ -218,6 +222,75 @@ TEST_F(CaptureX11, PictureSurvivesCaptureStoreAndPastePixelForPixel)
                 EXPECT_EQ(back.convertToFormat(format), expected) << type;
             }
         }
+    }
+}
+
+// A large copy is sent in pieces (xclip, GTK and Qt do so above about 1 MB
+// here). xclip answers every target it is asked for, also the text asked for
+// on spec before its targets are known, then serves nobody until that
+// transfer is taken to its end, and takes any deletion on the reader's window
+// for the call for its next piece. Each copy arrives whole, up to the picture
+// of a 3840 x 2160 screen (25 MB as uncompressed PNG), and the owner serves
+// others afterwards.
+TEST_F(CaptureX11, LargeCopiesSentInPiecesArriveWhole)
+{
+    auto picture = [](int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
+        }
+        QByteArray out;
+        QBuffer buf(&out);
+        buf.open(QIODevice::WriteOnly);
+        image.save(&buf, "PNG", 100); // no compression: every byte goes over
+        return out;
+    };
+    QByteArray text;
+    for (int i = 0; text.size() < 2500000; ++i)
+        text += "line " + QByteArray::number(i) + " of a long text copied in pieces\n";
+    struct Case {
+        const char* what;
+        QString type;
+        QByteArray bytes;
+        QString name;
+    };
+    const Case cases[] = {
+        {"3 MB picture", "image/png", picture(1024, 1024), "Image 1024 x 1024"},
+        {"25 MB picture", "image/png", picture(3840, 2160), "Image 3840 x 2160"},
+        {"2.5 MB text", "UTF8_STRING", text, QString::fromLatin1(text.left(200))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), 2 * 1000 * 1000);
+        const qint64 before = clipCount();
+        const quint64 lostBefore = cycle->lostCopies();
+        QElapsedTimer took;
+        took.start();
+        ASSERT_TRUE(world->offerExternally(c.type, c.bytes));
+        ASSERT_TRUE(waitFor([&] { return clipCount() > before || cycle->lostCopies() > lostBefore; }, 30000));
+        std::printf("%s, %lld bytes: stored after %lld ms\n", c.what, qint64(c.bytes.size()), took.elapsed());
+        EXPECT_EQ(cycle->lostCopies(), lostBefore);
+        ASSERT_EQ(clipCount(), before + 1);
+        const cb::ClipRecord rec = clips().first();
+        EXPECT_EQ(rec.name, c.name);
+        const QByteArray stored = cb::readClipBlob(store, rec.rowId);
+        if (c.type == "image/png") {
+            EXPECT_EQ(rec.type, "Bitmap");
+            EXPECT_TRUE(stored == c.bytes);
+        } else {
+            EXPECT_EQ(rec.type, "Text");
+            cb::TextBuffer content;
+            ASSERT_TRUE(content.loadContent(stored));
+            const QString plain = content.plainText();
+            EXPECT_EQ(plain.size(), QString::fromLatin1(c.bytes).size());
+            EXPECT_TRUE(plain == QString::fromLatin1(c.bytes));
+        }
+        // The owner was not left waiting in the middle of a transfer.
+        const std::optional<QByteArray> again = world->readExternally(c.type);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_TRUE(*again == c.bytes);
     }
 }
 

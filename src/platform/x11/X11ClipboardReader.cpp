@@ -96,6 +96,8 @@ bool X11ClipboardReader::waitForEvent(int type, unsigned long atom, int timeoutM
             if (m_otherEvents && ev.type != SelectionNotify && ev.type != PropertyNotify) {
                 ++m_otherEventsHanded;
                 m_otherEvents(ev);
+                if (m_untilOtherEvent)
+                    return false;
                 continue;
             }
             if (ev.xany.window != m_window)
@@ -142,6 +144,7 @@ X11ClipboardReader::Request X11ClipboardReader::send(unsigned long target, unsig
     // Whatever answered this slot's property or this target before is stale.
     m_early.removeIf([&](const Answer& a) { return a.property == prop || (a.property == None && a.target == target); });
     XDeleteProperty(dpy, m_window, prop);
+    m_asked[slot.index] = true;
     XConvertSelection(dpy, m_conn.atom("CLIPBOARD"), target, prop, m_window, time ? Time(time) : CurrentTime);
     XFlush(dpy);
     return {slot.index, prop, target};
@@ -158,7 +161,8 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::convert(unsigned lo
     return receive(send(target, time), timeoutMs);
 }
 
-std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Request& request, int timeoutMs)
+std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Request& request, int timeoutMs,
+                                                                     bool keep)
 {
     Display* dpy = m_conn.display();
     m_timedOut = false;
@@ -167,6 +171,12 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Reque
     const Slot slot{request.slot, request.property};
     const Atom prop = request.property;
     m_pendingTarget = request.target;
+    m_asked[slot.index] = false;
+    // An owner sending another answer in pieces may take any deletion on our
+    // window for the call for its next piece (xclip does): while another
+    // answer is still due, this one's property is left for the slot's next
+    // use to delete.
+    const bool otherAnswerDue = m_asked.contains(true);
 
     bool refused = false;
     auto kept = std::find_if(m_early.begin(), m_early.end(), [&](const Answer& a) {
@@ -189,13 +199,20 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Reque
     if (refused)
         return std::nullopt;
     XEvent ev;
-    auto first = m_conn.property(m_window, prop, true, m_maxBytes);
+    // Content not kept need not be read: the start tells an incremental
+    // transfer, and a longer property is deleted all the same.
+    auto first = m_conn.property(m_window, prop, !otherAnswerDue, keep ? m_maxBytes : 16);
     XFlush(dpy);
     if (!first || first->truncated)
         return std::nullopt;
     Reply r{first->type, first->format, first->bytes, first->items};
     if (first->type != m_conn.atom("INCR"))
         return r;
+    if (otherAnswerDue) {
+        // Deleting the announcement is what starts the transfer.
+        XDeleteProperty(dpy, m_window, prop);
+        XFlush(dpy);
+    }
     // The announced size is a lower bound. Leaving a transfer unanswered
     // ends it: the owner gives up after its own timeout.
     if (!first->items.isEmpty() && qint64(first->items.first()) > m_maxBytes) {
@@ -205,8 +222,9 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Reque
     // Room for the whole transfer at once, rather than growing it chunk by chunk.
     r = Reply{};
     const qint64 announced = first->items.isEmpty() ? 0 : qint64(first->items.first());
-    if (announced > 0)
+    if (announced > 0 && keep)
         r.bytes.reserve(qsizetype(announced));
+    qint64 taken = 0;
     // An owner that drips its pieces could otherwise hold the window for
     // the per-piece wait times the number of pieces: one read has an overall
     // deadline, longer for a larger announced transfer.
@@ -221,7 +239,7 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Reque
             retireSlot(slot);
             return std::nullopt;
         }
-        auto chunk = m_conn.property(m_window, prop, true, m_maxBytes - r.bytes.size() - r.items.size() + 1);
+        auto chunk = m_conn.property(m_window, prop, true, m_maxBytes - taken + 1);
         XFlush(dpy);
         if (!chunk || chunk->truncated) {
             retireSlot(slot);
@@ -233,9 +251,12 @@ std::optional<X11ClipboardReader::Reply> X11ClipboardReader::receive(const Reque
         }
         if (chunk->bytes.isEmpty() && chunk->items.isEmpty())
             return r;
-        r.bytes += chunk->bytes;
-        r.items += chunk->items;
-        if (r.bytes.size() + r.items.size() > m_maxBytes) {
+        taken += chunk->bytes.size() + chunk->items.size();
+        if (keep) {
+            r.bytes += chunk->bytes;
+            r.items += chunk->items;
+        }
+        if (taken > m_maxBytes) {
             retireSlot(slot);
             return std::nullopt;
         }
@@ -248,6 +269,19 @@ int X11ClipboardReader::transferDeadlineMs(qint64 announcedBytes) const
     // times the base.
     const qint64 extra = qMax<qint64>(0, announcedBytes) / (8 << 20) * 1000;
     return int(qMin<qint64>(qint64(m_transferDeadlineMs) + extra, qint64(m_transferDeadlineMs) * 4));
+}
+
+void X11ClipboardReader::discard(const Request& request, int timeoutMs)
+{
+    const bool timedOut = m_timedOut;
+    const quint64 before = m_otherEventsBeforeAnswer;
+    // Once the selection changed hands, the owner that may still answer is
+    // no longer the one to read from: no need to wait for it any more.
+    m_untilOtherEvent = true;
+    receive(request, timeoutMs, false);
+    m_untilOtherEvent = false;
+    m_timedOut = timedOut;
+    m_otherEventsBeforeAnswer = before;
 }
 
 std::optional<QStringList> X11ClipboardReader::targets(int timeoutMs, unsigned long time)

@@ -36,6 +36,13 @@ public:
     Request request(const QString& target, unsigned long time = 0);
     std::optional<QStringList> receiveTargets(const Request& request, int timeoutMs);
     std::optional<QByteArray> receiveData(const Request& request, int timeoutMs);
+    // Takes the answer to a request whose content is not wanted after all,
+    // without keeping it and without marking the change as timed out. An
+    // owner that answered with an incremental transfer serves nobody else
+    // until that transfer ends (xclip answers every target, even one it does
+    // not offer), so such a transfer is taken to its end. The wait ends
+    // early when an event for the sink arrives (the selection changed).
+    void discard(const Request& request, int timeoutMs);
 
     // Events of other kinds that arrive on the connection while we wait are
     // handed here instead of being dropped.
@@ -75,7 +82,8 @@ private:
     void retireSlot(const Slot& slot);
     std::optional<Reply> convert(unsigned long target, int timeoutMs, unsigned long time);
     Request send(unsigned long target, unsigned long time);
-    std::optional<Reply> receive(const Request& request, int timeoutMs);
+    // keep false: the content is read only to let the owner finish.
+    std::optional<Reply> receive(const Request& request, int timeoutMs, bool keep = true);
     std::optional<QStringList> targetNames(const std::optional<Reply>& reply);
     std::optional<QByteArray> dataBytes(const std::optional<Reply>& reply);
     // An answer to another request than the one awaited, kept for it.
@@ -86,10 +94,12 @@ private:
     unsigned long m_window = 0;
     unsigned m_next = 0;
     QList<int> m_slotNumbers{0, 1, 2, 3}; // the property name each slot uses now
+    QList<bool> m_asked{false, false, false, false}; // a slot's answer is not taken yet
     int m_nextSlotNumber = 4;  // names 0-3 are the first four slots'
     unsigned long m_pendingTarget = 0;
     bool m_keymapChanged = false;
     bool m_timedOut = false;
+    bool m_untilOtherEvent = false; // a wait ends when an event is handed to the sink
     qint64 m_maxBytes = 64ll * 1024 * 1024;
     int m_transferDeadlineMs = 4000;
     std::function<void(const _XEvent&)> m_otherEvents;

@@ -228,12 +228,17 @@ quint64 X11SelectionWatcher::read(unsigned long time, ClipboardSnapshot& snap)
     for (const QString& t : *targets)
         if (!isMetaTarget(t))
             snap.formats.append(t);
-    // Only what the owner offers (some answer any target with their one content).
+    // Only what the owner offers (some answer any target with their one
+    // content). The answer to the text asked for on spec is taken all the
+    // same before anything else is asked: such an owner, sending a large
+    // content in pieces, answers nothing else until it has sent them all.
     if (snap.formats.contains(kUsualText)) {
         std::optional<QByteArray> text = m_reader->receiveData(textAsked, timeoutMs);
         answered();
         if (text)
             snap.data.insert(kUsualText, std::move(*text));
+    } else {
+        m_reader->discard(textAsked, timeoutMs);
     }
     const QStringList wanted = m_options.plan ? m_options.plan(snap.formats) : QStringList();
     for (const QString& t : wanted) {
