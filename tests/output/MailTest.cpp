@@ -16,6 +16,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace cb;
 using namespace outputtest;
 
@@ -77,6 +82,34 @@ public:
 
 private:
     QProcess m_proc;
+};
+
+// A loopback port bound but never listened on: connections to it are refused,
+// and nobody else can listen there while this holds it.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port = ntohs(addr.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int port = 0;
+
+private:
+    int m_fd = -1;
 };
 
 } // namespace
@@ -294,7 +327,9 @@ TEST_F(MailTest, BrokenServersGiveUnableToConnectInBoundedTimeWithTheWindowRunni
         EXPECT_FALSE(QFile::exists(out + "/msg1.eml"));
     }
     // Nobody listening at all.
-    prefs.smtpServer = QStringLiteral("127.0.0.1:1");
+    const RefusingPort refusing;
+    ASSERT_GT(refusing.port, 0);
+    prefs.smtpServer = QStringLiteral("127.0.0.1:%1").arg(refusing.port);
     openDialog(2);
     ASSERT_TRUE(sendTo(QStringLiteral("you@example.org"), 15000));
     EXPECT_EQ(dialog->statusText(), QStringLiteral("Unable to Connect"));

@@ -16,18 +16,9 @@ The chosen port is printed as "PORT n" once the server listens.
 import argparse
 import asyncio
 import os
-import socket
 import ssl
 import sys
 import threading
-
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 class Saver:
@@ -60,23 +51,34 @@ def run_aiosmtpd(args):
         ok = user is not None and auth_data.login.decode() == user and auth_data.password.decode() == password
         return AuthResult(success=ok)
 
+    class BoundController(Controller):
+        # Binds port 0 and keeps whatever port it got: a port probed free and
+        # bound later can be taken in between by a test running alongside.
+        async def _bind(self):
+            server = await self.loop.create_server(self._factory_invoker, host=self.hostname, port=0,
+                                                   ssl=self.ssl_context)
+            self.port = server.sockets[0].getsockname()[1]
+            return server
+
+        def _create_server(self):
+            return self._bind()
+
     ctx = None
     if args.cert:
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(args.cert, args.key)
-    port = free_port()
     # Behind implicit TLS aiosmtpd does not see its own encryption; the
     # transport is TLS all the same.
-    kwargs = dict(hostname="127.0.0.1", port=port, authenticator=authenticator,
+    kwargs = dict(hostname="127.0.0.1", port=0, authenticator=authenticator,
                   auth_require_tls=args.mode != "smtps")
     if args.mode == "smtps":
         kwargs["ssl_context"] = ctx
         kwargs["server_hostname"] = "localhost"
     elif ctx:
         kwargs["tls_context"] = ctx
-    controller = Controller(Saver(args.out), **kwargs)
+    controller = BoundController(Saver(args.out), **kwargs)
     controller.start()
-    print("PORT %d" % port, flush=True)
+    print("PORT %d" % controller.port, flush=True)
     threading.Event().wait()
 
 
