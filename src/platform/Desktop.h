@@ -104,6 +104,9 @@ public:
 
     // --- Global hotkeys ---
     // False when the combination cannot be grabbed (another client holds it).
+    // Keys the program synthesizes itself never set off its own hotkeys: a
+    // backend whose grabs would take them withdraws the grabs on that key
+    // while it goes out.
     virtual bool registerHotkey(int id, const KeyCombo& combo) = 0;
     virtual void unregisterHotkey(int id) = 0;
 
@@ -148,6 +151,9 @@ signals:
     void clipboardChanged(quint64 sequence);
     // A registered hotkey was pressed.
     void hotkeyPressed(int id);
+    // A registered hotkey stopped working (another program took it while it
+    // was withdrawn); it counts as unregistered from now on.
+    void hotkeyLost(int id);
 };
 
 } // namespace cb

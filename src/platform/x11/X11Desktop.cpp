@@ -59,6 +59,13 @@ X11Desktop::X11Desktop(QObject* parent) : Desktop(parent)
     m_keyboard = std::make_unique<x11::X11Keyboard>(*m_conn);
     m_hotkeys = std::make_unique<x11::X11Hotkeys>(qtConn, quint32(m_conn->root()), *m_keyboard);
     connect(m_hotkeys.get(), &x11::X11Hotkeys::pressed, this, &Desktop::hotkeyPressed);
+    connect(m_hotkeys.get(), &x11::X11Hotkeys::lost, this, &Desktop::hotkeyLost);
+    x11::X11Hotkeys* hotkeys = m_hotkeys.get();
+    m_keyboard->withdrawGrabs = [hotkeys](int keycode) {
+        hotkeys->endActiveGrab();
+        return hotkeys->withdrawKeycode(keycode);
+    };
+    m_keyboard->restoreGrabs = [hotkeys](int keycode) { hotkeys->restoreKeycode(keycode); };
     if (QClipboard* cb = QGuiApplication::clipboard())
         connect(cb, &QClipboard::dataChanged, this, &X11Desktop::onClipboardChanged);
 }
@@ -66,6 +73,10 @@ X11Desktop::X11Desktop(QObject* parent) : Desktop(parent)
 X11Desktop::~X11Desktop()
 {
     m_watcher.reset();
+    if (m_keyboard) {
+        m_keyboard->withdrawGrabs = nullptr;
+        m_keyboard->restoreGrabs = nullptr;
+    }
     m_hotkeys.reset();
     m_keyboard.reset();
     m_reader.reset();
@@ -262,6 +273,10 @@ bool X11Desktop::registerHotkey(int id, const KeyCombo& combo)
     if (!isAvailable())
         return false;
     checkKeymap();
+    // Keys we sent before must reach the server ahead of the grab (they go
+    // out on our own connection, the grab on Qt's): a paste sent with the
+    // hotkey withdrawn would otherwise be caught by it after all.
+    XSync(m_conn->display(), False);
     return m_hotkeys->registerHotkey(id, combo);
 }
 

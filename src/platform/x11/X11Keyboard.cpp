@@ -32,6 +32,7 @@ X11Keyboard::X11Keyboard(X11Connection& conn, QObject* parent) : QObject(parent)
 
 X11Keyboard::~X11Keyboard()
 {
+    restoreWithdrawn();
     restoreSpares();
 }
 
@@ -139,9 +140,31 @@ bool X11Keyboard::fake(int keycode, bool down)
     Display* dpy = m_conn.display();
     if (!dpy || !keycode)
         return false;
+    if (down && !m_withdrawn.contains(keycode) && withdrawGrabs && withdrawGrabs(keycode))
+        m_withdrawn.insert(keycode);
     XTestFakeKeyEvent(dpy, unsigned(keycode), down ? True : False, CurrentTime);
+    if (!down && m_withdrawn.remove(keycode)) {
+        // The grabs come back on another connection: only once the server
+        // has taken this release, or they would catch the press before it.
+        XSync(dpy, False);
+        if (restoreGrabs)
+            restoreGrabs(keycode);
+        return true;
+    }
     XFlush(dpy);
     return true;
+}
+
+void X11Keyboard::restoreWithdrawn()
+{
+    if (m_withdrawn.isEmpty())
+        return;
+    if (Display* dpy = m_conn.display())
+        XSync(dpy, False);
+    const QSet<int> keys = std::exchange(m_withdrawn, {});
+    for (int kc : keys)
+        if (restoreGrabs)
+            restoreGrabs(kc);
 }
 
 bool X11Keyboard::sendKey(int qtKey, bool down)

@@ -7,8 +7,10 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 namespace cb::x11 {
 
@@ -41,12 +43,20 @@ public:
     // the key arrives.
     static constexpr int kSettleMs = 60;
 
+    // Our own global grabs on a key would take its synthesized press: before
+    // a press goes out, withdrawGrabs(keycode) takes them off the server
+    // (true when there were any); after that key's release has reached the
+    // server, restoreGrabs(keycode) puts them back.
+    std::function<bool(int keycode)> withdrawGrabs;
+    std::function<void(int keycode)> restoreGrabs;
+
 private:
     bool fake(int keycode, bool down);
     bool tapWithLevel(int keycode, int level);
     int spareFor(quint32 keysym, bool* fresh);
     quint32 symAt(int keycode, int level) const;
     bool capsLockOn();
+    void restoreWithdrawn();
 
     X11Connection& m_conn;
     int m_minKeycode = 8, m_maxKeycode = 255, m_perKeycode = 0;
@@ -62,6 +72,7 @@ private:
     QTimer m_restoreTimer;
     QElapsedTimer m_lockChecked;
     bool m_capsLock = false;
+    QSet<int> m_withdrawn; // keycodes whose grabs are off while we press them
 };
 
 } // namespace cb::x11
