@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QThread>
 
 namespace cbtest {
@@ -28,6 +29,15 @@ bool waitFor(const std::function<bool()>& cond, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool saveScreenshot(const QImage& shot, const QString& fileName)
+{
+    const QString out = qEnvironmentVariable("CB_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        return true;
+    QDir().mkpath(out);
+    return shot.save(QDir(out).filePath(fileName));
 }
 
 QString dataDir()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QImage;
+
 namespace cbtest {
 
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR at fresh
@@ -11,6 +13,11 @@ void pointXdgAt(const QString& root);
 
 // Runs the event loop until cond() is true or timeoutMs passes; returns cond().
 bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+
+// Writes a screenshot, for a look, into $CB_SCREENSHOT_DIR when that is set
+// (never into a shared fixed path that runs side by side would both write).
+// True when nothing was asked or the picture was written.
+bool saveScreenshot(const QImage& shot, const QString& fileName);
 
 // Folder holding the test's data files (tests/data in the source tree).
 QString dataDir();

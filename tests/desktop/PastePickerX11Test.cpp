@@ -124,7 +124,7 @@ TEST_F(PickerX11, OpensAtTheTargetsCaretAndPastesTheSecondNewest)
 
     whenShown = [&](cb::TfrmCTRLV& form) {
         // Screenshot of the picker over the target, for a look.
-        world->x11.grabScreen().save(QStringLiteral("/tmp/cb-picker-x11.png"));
+        EXPECT_TRUE(cbtest::saveScreenshot(world->x11.grabScreen(), QStringLiteral("picker-x11.png")));
         ASSERT_TRUE(waitFor([&] { return world->x11.foregroundWindow() == cb::WindowId(form.winId()); }, 3000));
         tap(Qt::Key_Return);
     };

@@ -10,8 +10,10 @@
 #include "store/SchemaUpgrade.h"
 #include "store/SessionState.h"
 #include "store/SettingsTable.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -341,7 +343,7 @@ TEST(PastePicker, WebIconOnABitmapWithAnAddress)
             icons << f.LstClips2->item(i)->icon().cacheKey();
         f.resize(320, 160);
         const QImage shot = f.grab().toImage();
-        shot.save(QStringLiteral("/tmp/cb-picker.png"));
+        EXPECT_TRUE(cbtest::saveScreenshot(shot, QStringLiteral("picker.png")));
         f.reject();
     };
     w.picker.run();

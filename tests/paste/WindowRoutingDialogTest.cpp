@@ -8,9 +8,11 @@
 #include "store/Preferences.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SettingsTable.h"
+#include "TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,7 +79,7 @@ TEST(WindowRoutingDialog, ListsTheVisibleTitledWindows)
     EXPECT_EQ(dialog.cboWindowTitle->currentText(), QStringLiteral("Typed Title"));
 
     dialog.resize(495, 331);
-    dialog.grab().save(QStringLiteral("/tmp/cb-routing-dialog.png"));
+    EXPECT_TRUE(cbtest::saveScreenshot(dialog.grab().toImage(), QStringLiteral("routing-dialog.png")));
     EXPECT_EQ(dialog.size(), QSize(495, 331));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Window Routing"));
 }
