@@ -3,6 +3,7 @@
 
 #include "browse/BrowseMime.h"
 #include "browse/ClipCommands.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -218,8 +219,7 @@ TEST(ClipListDates, QuickOrderKeyAgreesWithTheStoredDateAcrossLocales)
                                QDateTime(QDate(2026, 1, 2), QTime(12, 59, 59)),
                                QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))};
     for (const char* name : {"en_US", "de_DE", "ja_JP", "ar_EG", "ko_KR"}) {
-        const QLocale old;
-        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const cbtest::DefaultLocaleScope locale{QLocale(QString::fromLatin1(name))};
         std::optional<qint64> prev;
         for (const QDateTime& t : {times[3], times[0], times[1], times[2]}) {
             const QString stored = clipDateText(t);
@@ -232,7 +232,6 @@ TEST(ClipListDates, QuickOrderKeyAgreesWithTheStoredDateAcrossLocales)
             prev = key;
         }
         EXPECT_EQ(ClipListModel::dateOrderKey("not a date"), std::numeric_limits<qint64>::min());
-        QLocale::setDefault(old);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "store/SearchIndexer.h"
 #include "store/SearchText.h"
 #include "store/SortKeys.h"
+#include "TestSupport.h"
 
 #include <QSet>
 #include <algorithm>
@@ -186,8 +187,7 @@ TEST_F(PurgeTest, AnAgePurgeReadsTheOldDaysNotTheWholeCategory)
 {
     // The dates' keys are read in the program's locale, the one they are
     // written in.
-    const QLocale before;
-    QLocale::setDefault(kLocale);
+    const cbtest::DefaultLocaleScope locale{kLocale};
     store.close();
     store.open(dbPath());
     upgradeDatabase(store);
@@ -212,7 +212,6 @@ TEST_F(PurgeTest, AnAgePurgeReadsTheOldDaysNotTheWholeCategory)
     sqlite3_db_status(store.handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 1);
     EXPECT_EQ(purgeCategories(store, kNow, kLocale).byAge, 1);
     sqlite3_db_status(store.handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 0);
-    QLocale::setDefault(before);
     EXPECT_LT(misses, pages / 10) << "of " << pages << " pages";
 }
 
