@@ -6,6 +6,10 @@
 
 namespace cb {
 QIcon appIcon();
+// The icon faded, with a pause sign over it: capture is paused.
+QIcon pausedAppIcon();
+// That picture at size x size pixels.
+QImage pausedAppIconImage(int size);
 // The picture at size x size pixels.
 QImage appIconImage(int size);
 }

@@ -4,11 +4,13 @@
 #include "app/CommandSet.h"
 #include "app/Composition.h"
 #include "app/PasteWiring.h"
+#include "app/PauseWiring.h"
 #include "app/TfrmMain.h"
 #include "browse/BrowsePanes.h"
 #include "browse/ClipCommands.h"
 #include "capture/CaptureCycle.h"
 #include "capture/CaptureLimits.h"
+#include "capture/CapturePause.h"
 #include "capture/ClipCreator.h"
 #include "capture/ClipFromCapture.h"
 #include "cli/CliProtocol.h"
@@ -74,6 +76,9 @@ QJsonObject CommandRequests::answer(const QJsonObject& request)
             return removeOrMove(args, command == QLatin1String("move"));
         if (command == QLatin1String("status"))
             return status();
+        if (command == QLatin1String("pause") || command == QLatin1String("resume")
+            || command == QLatin1String("toggle-pause"))
+            return pauseCommand(command, args);
         return windowCommand(command);
     } catch (const SqlError& e) {
         return answerError(Refused, e.text());
@@ -277,14 +282,39 @@ QJsonObject CommandRequests::windowCommand(const QString& command)
     return answerOk();
 }
 
+QJsonObject CommandRequests::pauseCommand(const QString& command, const QJsonObject& args)
+{
+    PauseWiring* pause = m_composition.pause();
+    if (!pause)
+        return answerError(Refused, QStringLiteral("refused: capture cannot be paused now"));
+    if (command == QLatin1String("resume")) {
+        pause->resumeCapture();
+    } else if (command == QLatin1String("toggle-pause")) {
+        pause->togglePause();
+    } else {
+        const qint64 minutes = args.value(QStringLiteral("minutes")).toInteger(-1);
+        if (minutes > PauseWiring::kMaxPauseMinutes)
+            return answerError(Usage, QStringLiteral("pause: --minutes is at most %1").arg(PauseWiring::kMaxPauseMinutes));
+        pause->pauseCapture(int(minutes));
+    }
+    return status();
+}
+
 QJsonObject CommandRequests::status()
 {
     const CaptureCycle* capture = m_composition.capture();
     const bool on = capture ? capture->captureOn() : !m_ctx.prefs.captureOff;
+    const CapturePause* pause = m_composition.pause() ? &m_composition.pause()->pause() : nullptr;
+    const bool paused = pause && pause->isPaused();
     const QJsonObject count = answerReadOnly(m_ctx.store, QStringLiteral("count"), {}).value_or(QJsonObject());
-    return answerOk({{QStringLiteral("capture"), on ? QStringLiteral("running") : QStringLiteral("off")},
-                     {QStringLiteral("dataFolder"), m_ctx.dataFolder},
-                     {QStringLiteral("clips"), count.value(QStringLiteral("count")).toInteger()}});
+    QJsonObject fields{{QStringLiteral("capture"), !on     ? QStringLiteral("off")
+                                                   : paused ? QStringLiteral("paused")
+                                                            : QStringLiteral("running")},
+                       {QStringLiteral("dataFolder"), m_ctx.dataFolder},
+                       {QStringLiteral("clips"), count.value(QStringLiteral("count")).toInteger()}};
+    if (paused && pause->resumesAt().isValid())
+        fields.insert(QStringLiteral("pausedUntil"), pause->resumesAt().toString(Qt::ISODate));
+    return answerOk(fields);
 }
 
 } // namespace cb

@@ -24,6 +24,8 @@ private:
     QJsonObject removeOrMove(const QJsonObject& args, bool move);
     QJsonObject windowCommand(const QString& command);
     QJsonObject status();
+    // pause, resume and toggle-pause; answered with the status.
+    QJsonObject pauseCommand(const QString& command, const QJsonObject& args);
     // The window after clips moved or went: the list and Empty Trash.
     void showChanges();
 

@@ -117,6 +117,7 @@ const QList<MenuSpec>& mainMenuTable()
         }},
         {"Tools1", "&Tools", {
             check(cmd("mnuCapOn", "Capture O&n", "|Switch clip capture on and off")),
+            check(cmd("mnuPause", "Pause Capture", "|Store nothing until capture is resumed")),
             check(cmd("mnuAutoPaste", "&AutoPaste On", "|Allow copy to paste into active app")),
             check(cmd("mnuAppend", "Appen&d Clips", "|Append new clips together")),
             check(cmd("mnuRulesOn", "&Rules Enabled", "|Enable/Disable rules")),
@@ -164,6 +165,7 @@ const QList<CommandSpec>& trayMenuTable()
     static const QList<CommandSpec> table = {
         here(cmd("ShowCuttlebox1", "Hide Cuttlebox")),
         check(cmd("popCapOn", "Capture On")),
+        check(cmd("popPause", "Pause Capture")),
         check(cmd("popAutoPaste", "AutoPaste On")),
         cmd("Options1", "Options ..."),
         cmd("mnuDefCat", "Set Default Category"),

@@ -6,6 +6,7 @@
 #include "app/EditorWiring.h"
 #include "app/OutputWiring.h"
 #include "app/PasteWiring.h"
+#include "app/PauseWiring.h"
 #include "paste/ClipPaster.h"
 #include "app/SearchWiring.h"
 #include "app/CategoryDialogsWiring.h"
@@ -92,6 +93,7 @@ Composition::Composition(AppContext& ctx, TfrmMain& main, QObject* parent)
     }
     wireCapture();
     m_paste = std::make_unique<PasteWiring>(m_ctx, m_main);
+    m_pause = new PauseWiring(m_ctx, m_main, m_paste->hotkeys(), this);
     m_search = std::make_unique<SearchWiring>(m_ctx, m_main);
     new OutputWiring(ctx, main, this);
     new HousekeepingWiring(m_ctx, m_main, this);
@@ -166,6 +168,7 @@ void Composition::startCapture()
                                                m_ctx.clipCreator(), m_ctx.editCache, m_ctx.imageCache,
                                                *m_ctx.prompter, m_tracker.get());
     m_rules->attachCapture(*m_capture);
+    m_capture->setPause(&m_pause->pause());
     if (ClipViewer* viewer = m_main.panes().clipViewer) {
         QPointer<ClipViewer> v(viewer);
         m_capture->setWebViewHooks(

@@ -15,6 +15,7 @@ class CaptureCycle;
 class ClipToolsWiring;
 class EditorWiring;
 class PasteWiring;
+class PauseWiring;
 class SearchWiring;
 class RulesWiring;
 class PickerWiring;
@@ -33,6 +34,8 @@ public:
     // PasteClip, the hotkeys and the copy commands.
     PasteWiring* paste() const { return m_paste.get(); }
     RulesWiring* rules() const { return m_rules.get(); }
+    // Pause Capture: its commands, hotkey and tray look.
+    PauseWiring* pause() const { return m_pause; }
 
 private:
     void wireCapture();
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<SourceWindowTracker> m_tracker;
     std::unique_ptr<CaptureCycle> m_capture;
     std::unique_ptr<PasteWiring> m_paste;
+    PauseWiring* m_pause = nullptr;
     std::unique_ptr<SearchWiring> m_search;
     std::unique_ptr<RulesWiring> m_rules;
     std::unique_ptr<RoutingWiring> m_routing;

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <memory>
@@ -41,12 +40,8 @@ struct LostCopies {
         std::fprintf(stderr, "cuttlebox: %s\n", qPrintable(newest));
         if (!window)
             return;
-        QString tip = QStringLiteral("Cuttlebox");
-        for (const QString& line : {lost, tooLarge})
-            if (!line.isEmpty())
-                tip += QLatin1Char('\n') + line;
-        if (QSystemTrayIcon* icon = window->tray().icon())
-            icon->setToolTip(tip);
+        window->tray().setToolTipLine(QStringLiteral("lost"), lost);
+        window->tray().setToolTipLine(QStringLiteral("tooLarge"), tooLarge);
         if (QLabel* hint = window->statusPanel(0))
             hint->setText(newest);
     }
@@ -76,8 +71,7 @@ void showDesktopLoss(WaylandDesktop& desktop, TfrmMain& main)
         std::fprintf(stderr, "cuttlebox: %s\n", qPrintable(what));
         if (!window)
             return;
-        if (QSystemTrayIcon* icon = window->tray().icon())
-            icon->setToolTip(QStringLiteral("Cuttlebox\n") + what);
+        window->tray().setToolTipLine(QStringLiteral("desktop"), what);
         if (QLabel* hint = window->statusPanel(0))
             hint->setText(what);
     });

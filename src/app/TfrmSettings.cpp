@@ -106,6 +106,15 @@ QString PurgeKeep::text() const
     return formatPurgeOptions(mode, days);
 }
 
+QList<QPair<QString, int>> pauseMinutesChoices()
+{
+    return {{S("when resumed"), 0},
+            {S("after 1 minute"), 1},
+            {S("after 5 minutes"), 5},
+            {S("after 15 minutes"), 15},
+            {S("after 60 minutes"), 60}};
+}
+
 QList<QPair<QString, qint64>> optionsColorChoices()
 {
     return {
@@ -132,6 +141,7 @@ TfrmSettings::TfrmSettings(ClipStore& store, ShellRegistry& registry, Prompter& 
     buildHotkeys();
     buildInternet();
     buildAdvanced();
+    buildClipboard();
 
     auto* buttons = new QDialogButtonBox(this);
     btnOK = named(buttons->addButton(S("OK"), QDialogButtonBox::AcceptRole), "btnOK");
@@ -309,9 +319,13 @@ void TfrmSettings::buildHotkeys()
     grid->addWidget(hkPasteNext, 1, 1);
     grid->addWidget(chkPastePrev, 2, 0);
     grid->addWidget(hkPastePrev, 2, 1);
-    grid->setRowStretch(3, 1);
+    chkPauseCapture = named(new QCheckBox(S("Pause Capture:"), page), "chkPauseCapture");
+    hkPauseCapture = hotkeyBox(page, "hkPauseCapture");
+    grid->addWidget(chkPauseCapture, 3, 0);
+    grid->addWidget(hkPauseCapture, 3, 1);
+    grid->setRowStretch(kHotkeyRows, 1);
     if (desktopChoice().kind == DesktopKind::Wayland)
-        buildCompositorBindings(grid, 4);
+        buildCompositorBindings(grid, kHotkeyRows + 1);
     m_pages->addTab(page, S("Hotkeys"));
 }
 
@@ -332,14 +346,14 @@ void TfrmSettings::buildCompositorBindings(QGridLayout* grid, int row)
     grid->addWidget(note, row, 0, 1, 2);
     grid->addWidget(cboCompositor, row + 1, 0, 1, 2);
     grid->addWidget(txtCompositorBindings, row + 2, 0, 1, 2);
-    grid->setRowStretch(3, 0);
+    grid->setRowStretch(kHotkeyRows, 0);
     grid->setRowStretch(row + 2, 1);
     auto refresh = [this] { updateCompositorBindings(); };
     connect(cboCompositor, &QComboBox::currentIndexChanged, this, refresh);
-    for (QKeySequenceEdit* box : {hkPastePicker, hkOpenWindow, hkPasteNext, hkPastePrev})
+    for (QKeySequenceEdit* box : {hkPastePicker, hkOpenWindow, hkPasteNext, hkPastePrev, hkPauseCapture})
         if (box)
             connect(box, &QKeySequenceEdit::keySequenceChanged, this, refresh);
-    for (QCheckBox* box : {chkPastePicker, chkOpenWindow, chkPasteNext, chkPastePrev})
+    for (QCheckBox* box : {chkPastePicker, chkOpenWindow, chkPasteNext, chkPastePrev, chkPauseCapture})
         if (box)
             connect(box, &QCheckBox::toggled, this, refresh);
 }
@@ -359,6 +373,7 @@ void TfrmSettings::updateCompositorBindings()
     program.openWindow = combo(chkOpenWindow, hkOpenWindow);
     program.nextClip = combo(chkPasteNext, hkPasteNext);
     program.previousClip = combo(chkPastePrev, hkPastePrev);
+    program.pause = combo(chkPauseCapture, hkPauseCapture);
     const Compositor compositor = cboCompositor->currentIndex() == 1 ? Compositor::Hyprland : Compositor::Sway;
     const QString program_ = executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : executablePath;
     txtCompositorBindings->setPlainText(
@@ -477,6 +492,24 @@ void TfrmSettings::buildAdvanced()
     m_pages->addTab(page, S("Advanced"));
 }
 
+void TfrmSettings::buildClipboard()
+{
+    auto* page = new QWidget(m_pages);
+    auto* v = new QVBoxLayout(page);
+    auto* pauseRow = new QHBoxLayout;
+    cboPauseMinutes = named(new QComboBox(page), "cboPauseMinutes");
+    for (const auto& [caption, minutes] : pauseMinutesChoices())
+        cboPauseMinutes->addItem(caption, minutes);
+    auto* pauseLabel = new QLabel(S("A pause of capture &ends:"), page);
+    pauseLabel->setBuddy(cboPauseMinutes);
+    pauseRow->addWidget(pauseLabel);
+    pauseRow->addWidget(cboPauseMinutes);
+    pauseRow->addStretch();
+    v->addLayout(pauseRow);
+    v->addStretch();
+    m_pages->addTab(page, S("Clipboard"));
+}
+
 void TfrmSettings::wireCompanions()
 {
     auto pair = [this](QCheckBox* box, std::initializer_list<QWidget*> companions) {
@@ -492,6 +525,7 @@ void TfrmSettings::wireCompanions()
     pair(chkPasteNext, {hkPasteNext});
     pair(chkPastePrev, {hkPastePrev});
     pair(chkOpenWindow, {hkOpenWindow});
+    pair(chkPauseCapture, {hkPauseCapture});
     connect(chkPastePicker, &QCheckBox::toggled, this, [this](bool on) {
         hkPastePicker->setEnabled(on);
         if (!on)

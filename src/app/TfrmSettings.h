@@ -93,6 +93,7 @@ private:
     void updateCompositorBindings();
     void buildInternet();
     void buildAdvanced();
+    void buildClipboard();
     void wireCompanions();
     void btnWavBrowseClick();
     void dataBrowseBtnClick();
@@ -155,6 +156,10 @@ public:
     QKeySequenceEdit* hkPasteNext = nullptr;
     QCheckBox* chkPastePrev = nullptr;
     QKeySequenceEdit* hkPastePrev = nullptr;
+    QCheckBox* chkPauseCapture = nullptr;
+    QKeySequenceEdit* hkPauseCapture = nullptr;
+    // Rows of hotkeys on the page.
+    static constexpr int kHotkeyRows = 4;
     // Wayland only: the compositor's binding lines for the hotkeys.
     QComboBox* cboCompositor = nullptr;
     QPlainTextEdit* txtCompositorBindings = nullptr;
@@ -181,9 +186,14 @@ public:
     QLineEdit* txtTrashDays = nullptr;
     QLineEdit* txtDataLoc = nullptr;
     QPushButton* DataBrowseBtn = nullptr;
+    // Clipboard
+    QComboBox* cboPauseMinutes = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 };
+
+// How long a pause of capture lasts (caption, PauseMinutes; 0: until resumed).
+QList<QPair<QString, int>> pauseMinutesChoices();
 
 // The colour box's colours (name, URLColor value with red in the low byte).
 QList<QPair<QString, qint64>> optionsColorChoices();

@@ -192,6 +192,9 @@ void TfrmSettings::writeSettings()
     put("PastePrevHK", hotkeyText(hkPastePrev));
     put("OpenCB", flag(chkOpenWindow->isChecked()));
     put("OpenCBHK", hotkeyText(hkOpenWindow));
+    put("PauseCapture", flag(chkPauseCapture->isChecked()));
+    put("PauseCaptureHK", hotkeyText(hkPauseCapture));
+    put("PauseMinutes", QString::number(cboPauseMinutes->currentData().toInt()));
     tx.commit();
     // 12. A failed registry write is ignored.
     m_registry.write(S("SplashScreen4"), chkSplash->isChecked() ? S("Y") : S("N"));

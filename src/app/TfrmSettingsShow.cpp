@@ -184,7 +184,14 @@ void TfrmSettings::formShow(const OptionsInputs& in)
     chkOpenWindow->setChecked(open);
     hkOpenWindow->setEnabled(open);
     setHotkey(hkOpenWindow, readSetting(m_store, S("OpenCBHK")));
+    const bool pause = readSetting(m_store, S("PauseCapture")) == S("1");
+    chkPauseCapture->setChecked(pause);
+    hkPauseCapture->setEnabled(pause);
+    setHotkey(hkPauseCapture, readSetting(m_store, S("PauseCaptureHK")));
     updateCompositorBindings();
+    // The Clipboard page.
+    const int minutes = cboPauseMinutes->findData(readSetting(m_store, S("PauseMinutes")).toInt());
+    cboPauseMinutes->setCurrentIndex(qMax(0, minutes));
     // 20.
     m_pages->setFocus();
 }

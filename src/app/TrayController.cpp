@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 
 #include <QMenu>
+#include <algorithm>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -69,6 +70,32 @@ void TrayController::showMessage(const QString& title, const QString& text)
     m_lastMessage = text;
     if (iconShown())
         m_icon->showMessage(title, text, QSystemTrayIcon::Information, 8000);
+}
+
+void TrayController::setToolTipLine(const QString& topic, const QString& text)
+{
+    auto it = std::find_if(m_toolTipLines.begin(), m_toolTipLines.end(),
+                           [&](const QPair<QString, QString>& line) { return line.first == topic; });
+    if (it != m_toolTipLines.end())
+        it->second = text;
+    else
+        m_toolTipLines.append({topic, text});
+    m_icon->setToolTip(toolTip());
+}
+
+QString TrayController::toolTip() const
+{
+    QString tip = QStringLiteral("Cuttlebox");
+    for (const auto& [topic, text] : m_toolTipLines)
+        if (!text.isEmpty())
+            tip += QLatin1Char('\n') + text;
+    return tip;
+}
+
+void TrayController::setPausedLook(bool paused)
+{
+    m_paused = paused;
+    m_icon->setIcon(paused ? pausedAppIcon() : appIcon());
 }
 
 void TrayController::poll()

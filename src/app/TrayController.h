@@ -2,7 +2,9 @@
 // The notification-area icon TrayIcon1 with its menu pop1. When the desktop
 // has no tray host the icon cannot show; the controller keeps checking and
 // shows it as soon as a tray appears.
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -33,6 +35,14 @@ public:
     QString lastMessage() const { return m_lastMessage; }
     QSystemTrayIcon* icon() const { return m_icon; }
 
+    // A line of the tooltip under "Cuttlebox", one per topic, in the order
+    // the topics first came; an empty text takes the topic's line away.
+    void setToolTipLine(const QString& topic, const QString& text);
+    QString toolTip() const;
+    // The icon shows that capture is paused.
+    void setPausedLook(bool paused);
+    bool pausedLook() const { return m_paused; }
+
 signals:
     // A click on the icon (not the menu button).
     void clicked();
@@ -50,6 +60,8 @@ private:
     bool m_wanted = false;
     bool m_lastAvailable = false;
     QString m_lastMessage;
+    QList<QPair<QString, QString>> m_toolTipLines;
+    bool m_paused = false;
 };
 
 } // namespace cb

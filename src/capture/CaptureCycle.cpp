@@ -1,6 +1,7 @@
 #include "capture/CaptureCycle.h"
 
 #include "capture/CaptureFormats.h"
+#include "capture/CapturePause.h"
 #include "capture/CapturePlan.h"
 #include "capture/CaptureLimits.h"
 #include "capture/ClipCreator.h"
@@ -273,7 +274,9 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
         offered = snapshot ? snapshot->formats : m_desktop.clipboardFormats();
         secret = isSecret(offered);
     }
-    const bool wanted = captureOn() && !ownWrite && (!fromOwnWindow || captureOwn || webShowing);
+    // A pause keeps others' copies out entirely, as secrets are.
+    const bool paused = !ownWrite && m_pause && m_pause->isPaused();
+    const bool wanted = captureOn() && !ownWrite && !paused && (!fromOwnWindow || captureOwn || webShowing);
     const bool capture = wanted && !secret;
     if (snapshot && snapshot->unreadable && wanted) {
         // Never silent: a copy we would have kept was made, but its content
@@ -323,7 +326,7 @@ void CaptureCycle::runCycle(quint64 sequence, const ClipboardSnapshot* snapshot)
 
     if (!pasteTitle.isEmpty())
         emit pasteWindowRequested(pasteTitle);
-    if (!secret)
+    if (!secret && !paused)
         emit clipboardChangeHandled(window);
 
     if (m_tracker)

@@ -21,6 +21,7 @@
 
 namespace cb {
 
+class CapturePause;
 class ClipCreator;
 class ClipStore;
 class PictureBuffer;
@@ -47,6 +48,9 @@ public:
     // The capture switch (mnuCapOn / popCapOn). Writes "CaptureOff".
     bool captureOn() const;
     void setCaptureOn(bool on);
+
+    // While the pause holds, no change is stored or routed.
+    void setPause(const CapturePause* pause) { m_pause = pause; }
 
     // The embedded web view: whether its tab is showing, and its location.
     // A copy made in our own window is captured while the tab shows.
@@ -78,7 +82,7 @@ public slots:
 signals:
     void captureSwitchChanged(bool on);
     // After every change that passed the duplicate check, captured or not,
-    // except secrets: window routing subscribes. window is "" when the change
+    // except secrets and changes while paused: window routing subscribes. window is "" when the change
     // was not captured.
     void clipboardChangeHandled(const QString& window);
     // A matching rule asks for the change to be pasted into this window.
@@ -111,6 +115,7 @@ private:
     PictureBuffer& m_imageCache;
     Prompter& m_prompter;
     SourceWindowTracker* m_tracker;
+    const CapturePause* m_pause = nullptr;
     std::function<bool()> m_webTabShowing;
     std::function<QString()> m_webUrl;
     std::function<void(const QString&)> m_playSound;

@@ -108,8 +108,20 @@ std::vector<CommandSpec> makeTable()
                  "Asks for a title and starts a new manual entry in the category on display, as "
                  "File > New does.",
                  {}, {}, false});
+    t.push_back({"pause", "pause capture",
+                 "Stores no copy until capture is resumed; the tray icon shows the pause. With --minutes "
+                 "capture resumes by itself after N minutes (0: only when resumed); without it, as set in "
+                 "Options.",
+                 {},
+                 {{"minutes", 'm', "N", "resume by itself after N minutes (at most 1440)", nullptr, true}},
+                 false});
+    t.push_back({"resume", "resume capture after a pause", "Ends a pause of capture.", {}, {}, false});
+    t.push_back({"toggle-pause", "pause capture, or resume it",
+                 "Pauses capture when it runs, else resumes it, as the Pause Capture hotkey does.", {}, {},
+                 false});
     t.push_back({"status", "say whether capture runs",
-                 "Prints whether capture runs, the data folder and the number of clips.",
+                 "Prints whether capture runs (running, paused or off), the data folder and the number of "
+                 "clips.",
                  {},
                  {kJson},
                  false});

@@ -175,7 +175,12 @@ void printFields(const QString& command, const QJsonObject& answer, bool json, c
         writeLine(s.out, QString::number(fields.value(QStringLiteral("count")).toInteger()));
         return;
     }
-    writeLine(s.out, QStringLiteral("Capture: ") + fields.value(QStringLiteral("capture")).toString());
+    QString capture = fields.value(QStringLiteral("capture")).toString();
+    const QDateTime until =
+        QDateTime::fromString(fields.value(QStringLiteral("pausedUntil")).toString(), Qt::ISODate);
+    if (until.isValid())
+        capture += QStringLiteral(" until ") + until.toString(QStringLiteral("HH:mm"));
+    writeLine(s.out, QStringLiteral("Capture: ") + capture);
     writeLine(s.out, QStringLiteral("Data folder: ") + fields.value(QStringLiteral("dataFolder")).toString());
     writeLine(s.out, QStringLiteral("Clips: ") + QString::number(fields.value(QStringLiteral("clips")).toInteger()));
 }

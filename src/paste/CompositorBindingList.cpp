@@ -33,6 +33,7 @@ QString compositorBindingList(Compositor compositor, const ProgramHotkeyCombos& 
     };
     add(program.picker, QStringLiteral("picker"), QStringLiteral("PastePicker"));
     add(program.openWindow, QStringLiteral("show-window"), QStringLiteral("Open Cuttlebox"));
+    add(program.pause, QStringLiteral("toggle-pause"), QStringLiteral("Pause Capture"));
     for (const auto& [combo, what] : {std::pair{program.nextClip, QStringLiteral("Next Clip")},
                                       std::pair{program.previousClip, QStringLiteral("Previous Clip")}})
         if (combo && combo->isValid())

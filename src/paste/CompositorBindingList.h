@@ -17,6 +17,7 @@ struct ProgramHotkeyCombos {
     std::optional<KeyCombo> openWindow; // "show-window"
     std::optional<KeyCombo> nextClip;   // no command for it yet
     std::optional<KeyCombo> previousClip;
+    std::optional<KeyCombo> pause;      // "toggle-pause"
 };
 
 struct StoredClipHotkey {

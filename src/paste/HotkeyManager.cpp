@@ -111,6 +111,7 @@ void HotkeyManager::RegisterGlobalHotkeys()
     registerSetting(PasteNextHotkeyId, S("PasteNext"), S("PasteNextHK"));
     registerSetting(PastePrevHotkeyId, S("PastePrev"), S("PastePrevHK"));
     registerSetting(OpenWindowHotkeyId, S("OpenCB"), S("OpenCBHK"));
+    registerSetting(PauseHotkeyId, S("PauseCapture"), S("PauseCaptureHK"));
 }
 
 void HotkeyManager::UnregisterGlobalHotkeys()
@@ -118,6 +119,7 @@ void HotkeyManager::UnregisterGlobalHotkeys()
     m_desktop.unregisterHotkey(PasteNextHotkeyId);
     m_desktop.unregisterHotkey(PastePrevHotkeyId);
     m_desktop.unregisterHotkey(OpenWindowHotkeyId);
+    m_desktop.unregisterHotkey(PauseHotkeyId);
 }
 
 void HotkeyManager::reloadProgramHotkeys()
@@ -182,6 +184,9 @@ void HotkeyManager::dispatch(int id)
         return;
     case PickerHotkeyId:
         emit pickerRequested();
+        return;
+    case PauseHotkeyId:
+        emit pauseRequested();
         return;
     default:
         break;

@@ -2,8 +2,9 @@
 // The program's global hotkeys: every clip's own hotkey (the table of at most
 // 255, rebuilt from the database), and the four program-wide ones whose
 // combinations are settings: paste picker (PastePicker/PPickerHK), paste next
-// (PasteNext/PasteNextHK), paste previous (PastePrev/PastePrevHK) and open
-// the main window (OpenCB/OpenCBHK).
+// (PasteNext/PasteNextHK), paste previous (PastePrev/PastePrevHK), open
+// the main window (OpenCB/OpenCBHK) and pause capture
+// (PauseCapture/PauseCaptureHK).
 //
 // Presses arrive from the desktop once install() ran (the application's
 // message hook). They are handled one at a time: a press that comes while
@@ -53,6 +54,7 @@ public:
         PasteNextHotkeyId = 2,
         PastePrevHotkeyId = 3,
         OpenWindowHotkeyId = 4,
+        PauseHotkeyId = 5,
         FirstClipHotkeyId = 100, // clip hotkey n (from 0) is FirstClipHotkeyId + n
     };
 
@@ -74,8 +76,8 @@ public:
     void RegisterPickerHotkey();
     void UnregisterPickerHotkey();
     // Writes PasteNext/PasteNextHK = "1"/"Alt+Down" and PastePrev/PastePrevHK =
-    // "1"/"Alt+Up" when absent, then (re-)registers next, previous and open
-    // window by their settings.
+    // "1"/"Alt+Up" when absent, then (re-)registers next, previous, open
+    // window and pause by their settings.
     void RegisterGlobalHotkeys();
     void UnregisterGlobalHotkeys();
     // After the settings changed (Options dialog): picker and the three others
@@ -102,6 +104,7 @@ public:
 signals:
     void pickerRequested();
     void openWindowRequested();
+    void pauseRequested();
     // A press has been dealt with (also when it did nothing).
     void hotkeyHandled(int id);
 

@@ -6,11 +6,14 @@
 #include "app/CommandSet.h"
 #include "app/Composition.h"
 #include "app/ShellRegistry.h"
+#include "app/PauseWiring.h"
 #include "app/TfrmMain.h"
+#include "app/TrayController.h"
 #include "browse/BrowsePanes.h"
 #include "browse/ClipListModel.h"
 #include "capture/CaptureCycle.h"
 #include "capture/CaptureLimits.h"
+#include "capture/CapturePause.h"
 #include "capture/ClipCreator.h"
 #include "platform/sim/ScriptedPrompter.h"
 #include "platform/sim/SimDesktop.h"
@@ -22,7 +25,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,6 +120,55 @@ TEST_F(AppCaptureTest, CaptureSwitchOffStoresNothingAndBothItemsFollow)
     EXPECT_EQ(readSetting(ctx->store, "CaptureOff"), "0");
     copyElsewhere("on again");
     EXPECT_TRUE(storedNames().contains("on again"));
+}
+
+TEST_F(AppCaptureTest, PauseFromMenuTrayAndHotkeyStoresNothingAndShowsInTheTray)
+{
+    QAction* menuItem = command("mnuPause");
+    QAction* trayItem = command("popPause");
+    ASSERT_TRUE(menuItem && trayItem);
+    ASSERT_TRUE(menuItem->isEnabled() && trayItem->isEnabled());
+    EXPECT_FALSE(menuItem->isChecked());
+    TrayController& tray = main->tray();
+    EXPECT_EQ(tray.toolTip(), "Cuttlebox");
+    EXPECT_FALSE(tray.pausedLook());
+
+    menuItem->trigger();
+    EXPECT_TRUE(menuItem->isChecked());
+    EXPECT_TRUE(trayItem->isChecked());
+    EXPECT_TRUE(tray.pausedLook());
+    EXPECT_EQ(tray.icon()->toolTip(), "Cuttlebox\nCapture paused");
+    const int before = storedNames().size();
+    copyElsewhere("while paused");
+    EXPECT_EQ(storedNames().size(), before);
+    // A pause is no switch-off: nothing is saved.
+    EXPECT_EQ(readSetting(ctx->store, "CaptureOff"), "0");
+
+    // The program-wide hotkey resumes.
+    writeSetting(ctx->store, "PauseCapture", "1");
+    writeSetting(ctx->store, "PauseCaptureHK", "Ctrl+Alt+P");
+    ASSERT_TRUE(main->loadSettings());
+    ASSERT_TRUE(desktop->pressHotkey({Qt::ControlModifier | Qt::AltModifier, Qt::Key_P}));
+    EXPECT_FALSE(menuItem->isChecked());
+    EXPECT_FALSE(trayItem->isChecked());
+    EXPECT_FALSE(tray.pausedLook());
+    EXPECT_EQ(tray.icon()->toolTip(), "Cuttlebox");
+    copyElsewhere("after the hotkey");
+    EXPECT_TRUE(storedNames().contains("after the hotkey"));
+
+    // The tray's item pauses for as long as Options says.
+    writeSetting(ctx->store, "PauseMinutes", "15");
+    trayItem->trigger();
+    EXPECT_TRUE(menuItem->isChecked());
+    const QDateTime ends = composition->pause()->pause().resumesAt();
+    ASSERT_TRUE(ends.isValid());
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(ends), 15 * 60, 5);
+    EXPECT_TRUE(tray.icon()->toolTip().startsWith("Cuttlebox\nCapture paused until ")) << tray.toolTip().toStdString();
+    copyElsewhere("paused from the tray");
+    EXPECT_FALSE(storedNames().contains("paused from the tray"));
+    ASSERT_TRUE(desktop->pressHotkey({Qt::ControlModifier | Qt::AltModifier, Qt::Key_P}));
+    EXPECT_FALSE(composition->pause()->pause().isPaused());
+    EXPECT_FALSE(composition->pause()->pause().resumesAt().isValid());
 }
 
 TEST_F(AppCaptureTest, AppendSwitchReachesClipCreation)

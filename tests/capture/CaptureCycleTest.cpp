@@ -3,6 +3,7 @@
 #include "CaptureFixture.h"
 
 #include "capture/CaptureLimits.h"
+#include "capture/CapturePause.h"
 #include "store/PictureFormats.h"
 #include "store/SettingsTable.h"
 
@@ -204,6 +205,40 @@ TEST_F(CaptureFixture, CaptureOffStoresNothingAndIsSaved)
     EXPECT_EQ(readSetting(store, "CaptureOff"), "0");
     copyText("stored");
     EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureFixture, PauseStoresAndRoutesNothingUntilResumed)
+{
+    QSignalSpy handled(cycle.get(), &CaptureCycle::clipboardChangeHandled);
+    CapturePause pause;
+    cycle->setPause(&pause);
+    pause.pause();
+    EXPECT_EQ(pause.stateText(), "Capture paused");
+    copyText("copied while paused");
+    offer({{"image/png", pngBytes(4, 4)}});
+    EXPECT_EQ(clipCount(), 0);
+    EXPECT_EQ(handled.count(), 0);
+    // The pause is no setting: the capture switch stays as it was.
+    EXPECT_TRUE(cycle->captureOn());
+
+    pause.resume();
+    EXPECT_EQ(pause.stateText(), "");
+    copyText("copied after resume");
+    ASSERT_EQ(clipCount(), 1);
+    EXPECT_EQ(clips().first().name, "copied after resume");
+    EXPECT_EQ(handled.count(), 1);
+
+    // A timed pause ends by itself.
+    QSignalSpy changed(&pause, &CapturePause::pausedChanged);
+    pause.pause(std::chrono::milliseconds(150));
+    EXPECT_TRUE(pause.resumesAt().isValid());
+    EXPECT_TRUE(pause.stateText().startsWith("Capture paused until "));
+    copyText("inside the timed pause");
+    EXPECT_EQ(clipCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return !pause.isPaused(); }, 5000));
+    EXPECT_EQ(changed.count(), 2);
+    copyText("after the timed pause");
+    EXPECT_EQ(clipCount(), 2);
 }
 
 TEST_F(CaptureFixture, OwnWriteNotCapturedAndFlagCleared)

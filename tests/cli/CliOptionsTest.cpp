@@ -90,6 +90,14 @@ TEST(CliOptions, CommandLinesParseAsTheTableSays)
         {{"help", "nope"}, K::Error},
         {{"list", "--help"}, K::Help, "list"},
         {{"status", "--json"}, K::Command, "status", "{}", true},
+        {{"pause"}, K::Command, "pause"},
+        {{"pause", "--minutes", "15"}, K::Command, "pause", R"({"minutes":15})"},
+        {{"pause", "-m0"}, K::Command, "pause", R"({"minutes":0})"},
+        {{"pause", "--minutes", "soon"}, K::Error, "pause"},
+        {{"pause", "5"}, K::Error, "pause"},
+        {{"resume"}, K::Command, "resume"},
+        {{"resume", "--minutes", "5"}, K::Error, "resume"},
+        {{"toggle-pause"}, K::Command, "toggle-pause"},
     };
     for (const ParseCase& c : cases) {
         const QString line = c.args.join(' ');

@@ -241,7 +241,8 @@ TEST_F(NotRunning, WriteCommandsSayTheProgramIsNotRunning)
     for (const QStringList& args : {QStringList{"add", "text"}, QStringList{"copy", "1"}, QStringList{"paste", "1"},
                                     QStringList{"delete", "1"}, QStringList{"move", "1", "--to", "Work"},
                                     QStringList{"picker"}, QStringList{"--command", "show-window"},
-                                    QStringList{"status"}}) {
+                                    QStringList{"status"}, QStringList{"pause"}, QStringList{"resume"},
+                                    QStringList{"toggle-pause"}}) {
         const Outcome r = run(args, "stdin text");
         EXPECT_EQ(r.code, cb::cli::NotRunning) << args.join(' ').toStdString();
         EXPECT_EQ(r.err, "cuttlebox: Cuttlebox is not running\n") << args.join(' ').toStdString();

@@ -209,6 +209,24 @@ TEST_F(AppCommandLine, CommandsAgainstTheRunningProgram)
         add({{"toggle-window"}}, {}, 0, [&](const Outcome&) {
             EXPECT_TRUE(cbtest::waitFor([&] { return cbtest::visibleMainWindows(app).isEmpty(); }, 10000));
         });
+        // Pause and resume, as the tray shows them.
+        auto capture = [&](const char* state, bool timed) {
+            return [&, state, timed](const Outcome& r) {
+                const QJsonObject o = QJsonDocument::fromJson(cli({"status", "--json"}).out).object();
+                EXPECT_EQ(o.value("capture").toString(), state) << r.out.constData();
+                EXPECT_EQ(o.contains("pausedUntil"), timed);
+            };
+        };
+        add({{"pause"}}, {}, 0, capture("paused", false));
+        add({{"resume"}}, {}, 0, capture("running", false));
+        add({{"pause"}, {"--minutes"}, {"5"}}, {}, 0, capture("paused", true));
+        add({{"status"}}, {}, 0, [&](const Outcome& r) {
+            EXPECT_TRUE(r.out.startsWith("Capture: paused until ")) << r.out.constData();
+        });
+        add({{"toggle-pause"}}, {}, 0, capture("running", false));
+        add({{"toggle-pause"}}, {}, 0, capture("paused", false));
+        add({{"pause"}, {"--minutes"}, {"5000"}}, {}, cb::cli::Usage, {});
+        add({{"resume"}}, {}, 0, capture("running", false));
         add({{"capture-screen"}}, {}, 0, [&](const Outcome&) {
             EXPECT_TRUE(cbtest::waitFor([&] { return count() == clipsBefore + 1; }, 15000));
         });

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "CaptureParts.h"
+#include "capture/CapturePause.h"
 #include "store/ClipDate.h"
 #include "paste/ClipPaster.h"
 #include "store/ClipRows.h"
@@ -349,6 +350,20 @@ TEST_F(CaptureX11, SecretHintStoresNothingNextCopyCaptured)
     EXPECT_FALSE(db.readAll().contains("correct horse"));
     ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "plain copy"));
     EXPECT_EQ(clipCount(), 1);
+}
+
+TEST_F(CaptureX11, PauseStoresNothingAndResumeStoresAgain)
+{
+    cb::CapturePause pause;
+    cycle->setPause(&pause);
+    pause.pause();
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "copied while paused"));
+    ASSERT_TRUE(offer({{"image/png", png(8, 8)}}));
+    EXPECT_EQ(clipCount(), 0);
+    pause.resume();
+    ASSERT_TRUE(xclip(QStringLiteral("UTF8_STRING"), "copied after resume"));
+    ASSERT_EQ(clipCount(), 1);
+    EXPECT_EQ(clips().first().name, "copied after resume");
 }
 
 } // namespace

@@ -103,6 +103,11 @@ check_contents() {
   grep '^Exec=' "$desktop" | while read -r line; do
     [[ $line == Exec=cuttlebox || $line == "Exec=cuttlebox "* ]] || fail "$line"
   done
+  # and each action's command is one the program knows.
+  local action
+  while read -r action; do
+    "$root/usr/bin/cuttlebox" help "$action" >/dev/null 2>&1 || fail "the entry's action runs an unknown command: $action"
+  done < <(sed -n 's/^Exec=cuttlebox \([a-z-]*\).*/\1/p' "$desktop")
 
   # Icons: the scalable picture and each PNG at its size.
   grep -q '<svg' "$share/icons/hicolor/scalable/apps/$CB_APP_ID.svg" || fail "no scalable icon"
