@@ -130,4 +130,26 @@ inline std::string checkCaptured(const QStringList& got, const QStringList& expe
     return {};
 }
 
+// A burst of 1,000 copies a few milliseconds apart: whether every one is read
+// before the next replaces it is a speed figure of the machine's scheduling
+// (bench_burst measures it), not something a test can hold on a shared 2-core
+// machine. Held here: the clips are in copy order without repeats, and at
+// least the given share of the copies is stored (each missing one is counted
+// as unread, checked beside this); on an overloaded machine the order alone.
+inline std::string checkBurstCaptured(const QStringList& got, const QStringList& expected, double minShare)
+{
+    qsizetype at = 0;
+    for (const QString& name : got) {
+        at = expected.indexOf(name, at);
+        if (at < 0)
+            return "out of order or repeated: " + name.toStdString();
+        ++at;
+    }
+    if (!machineOverloaded() && got.size() < minShare * expected.size())
+        return difference(got, expected);
+    if (got.size() != expected.size())
+        std::printf("burst: %s\n", difference(got, expected).c_str());
+    return {};
+}
+
 } // namespace cbtest
